@@ -1,0 +1,160 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using platform::IniFile;
+using platform::IniFileError;
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("ini-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        path_ = (dir_ / "settings.ini").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void writeFile(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
+    std::string readFile() const
+    {
+        std::ifstream in(path_, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+    unsigned mode() const
+    {
+        struct stat info {};
+        ::stat(path_.c_str(), &info);
+        return info.st_mode & 0777;
+    }
+
+    fs::path dir_;
+    std::string path_;
+};
+
+TEST_F(IniFileTest, NewFileIsWrittenInSectionOrderWithCrLfAndOwnerOnlyPermissions)
+{
+    IniFile ini(path_);
+    ini.WriteString("Static Management", "Acquisition Interval", "1");
+    ini.WriteString("GPRS Setting", "Server Port", "9000");
+    ini.WriteBool("GPRS Setting", "Used Web Addr", true);
+    ini.WriteString("Static Management", "Elevation Angle", "12");
+
+    EXPECT_EQ(readFile(),
+              "[Static Management]\r\nAcquisition Interval=1\r\nElevation Angle=12\r\n"
+              "\r\n[GPRS Setting]\r\nServer Port=9000\r\nUsed Web Addr=1\r\n");
+    EXPECT_EQ(mode(), 0600u);
+
+    IniFile again(path_);
+    EXPECT_EQ(again.ReadString("Static Management", "Elevation Angle", ""), "12");
+    EXPECT_TRUE(again.ReadBool("GPRS Setting", "Used Web Addr", false));
+}
+
+TEST_F(IniFileTest, ExistingFileKeepsItsPermissions)
+{
+    writeFile("[A]\r\nk=v\r\n");
+    ::chmod(path_.c_str(), 0644);
+    IniFile(path_).WriteString("A", "k", "w");
+    EXPECT_EQ(mode(), 0644u);
+}
+
+TEST_F(IniFileTest, NamesCompareWithoutAsciiCaseAndKeepTheirFirstSpelling)
+{
+    writeFile("[GPRS Setting]\nServer IP=192.0.2.10\nStream Name=RTCM\n[ODM]\nKt7=a\nQS410=b\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("gprs setting", "SERVER ip", "none"), "192.0.2.10");
+    ini.WriteString("GPRS SETTING", "server ip", "192.0.2.20");
+    ini.WriteString("odm", "kt7", "c");
+    EXPECT_EQ(readFile(), "[GPRS Setting]\r\nServer IP=192.0.2.20\r\nStream Name=RTCM\r\n"
+                          "\r\n[ODM]\r\nKt7=c\r\nQS410=b\r\n");
+    EXPECT_EQ(ini.ReadSection("Odm"), (std::vector<std::string>{"Kt7", "QS410"}));
+    EXPECT_TRUE(ini.ReadSection("missing").empty());
+}
+
+TEST_F(IniFileTest, DoubleByteNamesAreNotFoldedInTheirTrailBytes)
+{
+    // 0x81 0x41 and 0x81 0x61 are two different GBK characters.
+    IniFile ini(path_);
+    ini.WriteString("S", "\x81\x41", "upper");
+    ini.WriteString("S", "\x81\x61", "lower");
+    EXPECT_EQ(ini.ReadString("S", "\x81\x41", ""), "upper");
+    EXPECT_EQ(ini.ReadString("S", "\x81\x61", ""), "lower");
+}
+
+TEST_F(IniFileTest, BrokenLinesAreSkippedAndTheNextWriteLeavesAWellFormedFile)
+{
+    writeFile("stray=before any section\r\n"
+              "; kept comment\r\n"
+              "[Static Management\r\n"
+              "  Acquisition Interval =  5  \r\n"
+              "no equals sign here\r\n"
+              "=no key\r\n"
+              "Acquisition Interval=6\r\n"
+              "[Unknown]\r\nx=\xff\xfe\x80\r\n"
+              "[static management]\r\nFile SN=002");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("Static Management", "Acquisition Interval", ""), "5");
+    EXPECT_EQ(ini.ReadString("Static Management", "File SN", ""), "002");
+    EXPECT_EQ(ini.ReadString("Unknown", "x", ""), "\xff\xfe\x80");
+
+    ini.WriteString("Static Management", "Elevation Angle", "line\r\nbreak");
+    EXPECT_EQ(readFile(), "; kept comment\r\n"
+                          "\r\n[Static Management]\r\nAcquisition Interval=5\r\nFile SN=002\r\n"
+                          "Elevation Angle=line  break\r\n"
+                          "\r\n[Unknown]\r\nx=\xff\xfe\x80\r\n");
+}
+
+TEST_F(IniFileTest, ReadsStripQuotesAndCutOverlongValuesAtACharacterBoundary)
+{
+    const std::string longValue = "ab" + std::string(3000, '\xd6');  // two letters, then GBK pairs
+    writeFile("[S]\nquoted=\"with spaces \"\nsingle='x'\nhalf=\"y\nlong=" + longValue + "\n");
+    IniFile ini(path_);
+    EXPECT_EQ(ini.ReadString("S", "quoted", ""), "with spaces ");
+    EXPECT_EQ(ini.ReadString("S", "single", ""), "x");
+    EXPECT_EQ(ini.ReadString("S", "half", ""), "\"y");
+    EXPECT_EQ(ini.ReadString("S", "long", ""), longValue.substr(0, 2046));
+    EXPECT_EQ(ini.ReadString("S", "missing", "default"), "default");
+}
+
+TEST_F(IniFileTest, BooleansReadAsIntegersWithTheDefaultForOtherTexts)
+{
+    writeFile("[B]\none=1\nzero=0\nminus=-3\nhex=0x10\ndollar=$0\nword=yes\nempty=\n");
+    IniFile ini(path_);
+    const struct {
+        const char* key;
+        bool whenDefaultFalse;
+        bool whenDefaultTrue;
+    } cases[] = {
+        {"one", true, true},      {"zero", false, false},  {"minus", true, true},
+        {"hex", true, true},      {"dollar", false, false}, {"word", false, true},
+        {"empty", false, true},   {"missing", false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ini.ReadBool("B", c.key, false), c.whenDefaultFalse) << c.key;
+        EXPECT_EQ(ini.ReadBool("B", c.key, true), c.whenDefaultTrue) << c.key;
+    }
+}
+
+TEST_F(IniFileTest, FailuresToReadOrWriteAreReported)
+{
+    fs::create_directory(path_);
+    EXPECT_THROW(IniFile{path_}, IniFileError);
+
+    IniFile inMissingFolder((dir_ / "gone" / "settings.ini").string());
+    EXPECT_EQ(inMissingFolder.ReadString("S", "k", "d"), "d");
+    EXPECT_THROW(inMissingFolder.WriteString("S", "k", "v"), IniFileError);
+}
+
+}  // namespace
