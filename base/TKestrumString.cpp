@@ -1,0 +1,322 @@
+#include "base/TKestrumString.h"
+
+#include "platform/CaseMapping.h"
+#include "platform/WideConversion.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace TKestrumFuncs {
+namespace {
+
+bool isTrimByte(char byte)
+{
+    return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
+}
+
+}  // namespace
+
+TKestrumString::TKestrumString() : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+{
+    Clear();
+}
+
+TKestrumString::TKestrumString(const char* s) : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+{
+    Assign(s);
+}
+
+TKestrumString::TKestrumString(const char16_t* s)
+    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+{
+    Assign(s);
+}
+
+TKestrumString::TKestrumString(const TKestrumString& s)
+    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+{
+    Assign(s);
+}
+
+TKestrumString::TKestrumString(const AnsiString& s)
+    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+{
+    Assign(s.c_str());
+}
+
+TKestrumString::~TKestrumString()
+{
+    delete[] Buf;
+    Buf = nullptr;
+    BufSize = 0;
+    SetLocale(nullptr);
+}
+
+TKestrumString& TKestrumString::operator=(const TKestrumString& s)
+{
+    Assign(s);
+    return *this;
+}
+
+void TKestrumString::AllocBuf(const int n)
+{
+    const int size = n >= 2 ? n : 1;
+    if (size == BufSize)
+        return;
+    char* fresh = new char[std::size_t(size)];
+    delete[] Buf;
+    Buf = fresh;
+    BufSize = size;
+}
+
+void TKestrumString::Clear()
+{
+    AllocBuf(1);
+    Buf[0] = '\0';
+}
+
+void TKestrumString::Assign(const char* s)
+{
+    if (!s) {
+        Clear();
+        return;
+    }
+    _AssignBytes(s, int(std::strlen(s)));
+}
+
+void TKestrumString::Assign(const char16_t* s)
+{
+    const int size = platform::wideToMultiByte(Locale->CodePage, s, -1, nullptr, 0);
+    if (size <= 0) {
+        Clear();
+        return;
+    }
+    AllocBuf(size);
+    if (platform::wideToMultiByte(Locale->CodePage, s, -1, Buf, size) != size)
+        Clear();
+}
+
+void TKestrumString::Assign(const TKestrumString& s)
+{
+    if (&s == this)
+        return;
+    SetLocale(s.Locale);
+    Assign(s.Buf);
+}
+
+void TKestrumString::SetLocale(const TStringLocale* loc)
+{
+    if (!loc || loc == &_SysLocale) {
+        if (Locale != &_SysLocale)
+            delete Locale;
+        Locale = &_SysLocale;
+    } else if (Locale == &_SysLocale) {
+        Locale = new TStringLocale(*loc);
+    } else {
+        *Locale = *loc;
+    }
+}
+
+TKestrumString& TKestrumString::operator+=(const TKestrumString& s)
+{
+    Assign(*this + s);
+    return *this;
+}
+
+int TKestrumString::printf(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    const int written = vprintf(fmt, args);
+    va_end(args);
+    return written;
+}
+
+TKestrumString& TKestrumString::sprintf(const char* fmt, ...)
+{
+    va_list args;
+    va_start(args, fmt);
+    vprintf(fmt, args);
+    va_end(args);
+    return *this;
+}
+
+int TKestrumString::vprintf(const char* fmt, va_list args)
+{
+    if (!fmt) {
+        Clear();
+        return -1;
+    }
+    va_list measuring;
+    va_copy(measuring, args);
+    const int length = std::vsnprintf(nullptr, 0, fmt, measuring);
+    va_end(measuring);
+    if (length < 0) {
+        Clear();
+        return -1;
+    }
+    AllocBuf(length + 1);
+    return std::vsnprintf(Buf, std::size_t(length) + 1, fmt, args);
+}
+
+TKestrumString::operator AnsiString() const
+{
+    return AnsiString(Buf);
+}
+
+int TKestrumString::Pos(const TKestrumString& sub) const
+{
+    const int length = _Length();
+    const int subLength = sub._Length();
+    for (int i = 0; i <= length - subLength; ++i) {
+        if (std::memcmp(Buf + i, sub.Buf, std::size_t(subLength)) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TKestrumString::AnsiPos(const TKestrumString& sub) const
+{
+    const int length = _Length();
+    const int subLength = sub._Length();
+    int state = 0;
+    for (int i = 0; i <= length - subLength; ++i) {
+        state = state == 1 ? 2 : (Locale->IsLeadByte(static_cast<unsigned char>(Buf[i])) ? 1 : 0);
+        if (state != 2 && std::memcmp(Buf + i, sub.Buf, std::size_t(subLength)) == 0)
+            return i;
+    }
+    return -1;
+}
+
+TKestrumString TKestrumString::UpperCase() const
+{
+    TKestrumString result(*this);
+    platform::upperCaseBytes(result.Buf, result._Length(), result.Locale->CodePage);
+    return result;
+}
+
+TKestrumString TKestrumString::LowerCase() const
+{
+    TKestrumString result(*this);
+    platform::lowerCaseBytes(result.Buf, result._Length(), result.Locale->CodePage);
+    return result;
+}
+
+TKestrumString TKestrumString::Replace(const TKestrumString& old, const TKestrumString& repl,
+                                       bool ignoreCase) const
+{
+    TKestrumString rest(*this);
+    TKestrumString result;
+    const int oldLength = old._Length();
+    if (oldLength == 0)
+        return result;
+    const TKestrumString key = ignoreCase ? old.UpperCase() : old;
+    while (rest._Length() > 0) {
+        const int pos = ignoreCase ? rest.UpperCase().AnsiPos(key) : rest.AnsiPos(old);
+        if (pos < 0) {
+            result += rest;
+            rest.Clear();
+        } else {
+            result += rest.Left(pos) + repl;
+            rest = rest.SubString(pos + oldLength, -1);
+        }
+    }
+    return result;
+}
+
+TKestrumString TKestrumString::Left(int n) const
+{
+    const int length = _Length();
+    return _OnSysLocale(Buf, n < 0 ? 0 : (n < length ? n : length));
+}
+
+TKestrumString TKestrumString::Right(int n) const
+{
+    const int length = _Length();
+    const int count = n < 0 ? 0 : (n < length ? n : length);
+    return _OnSysLocale(Buf + length - count, count);
+}
+
+TKestrumString TKestrumString::SubString(int pos, int count) const
+{
+    const int rest = _Length() - pos;
+    if (pos < 0 || rest < 0)
+        return TKestrumString();
+    return _OnSysLocale(Buf + pos, count < 0 || count > rest ? rest : count);
+}
+
+TKestrumString TKestrumString::Trim() const
+{
+    const int length = _Length();
+    int first = 0;
+    while (first < length && isTrimByte(Buf[first]))
+        ++first;
+    int end = length;
+    while (end > first && isTrimByte(Buf[end - 1]))
+        --end;
+    return _OnSysLocale(Buf + first, end - first);
+}
+
+TKestrumString TKestrumString::TrimLeft() const
+{
+    const int length = _Length();
+    int first = 0;
+    while (first < length && isTrimByte(Buf[first]))
+        ++first;
+    return _OnSysLocale(Buf + first, length - first);
+}
+
+TKestrumString TKestrumString::TrimRight() const
+{
+    int end = _Length();
+    while (end > 0 && isTrimByte(Buf[end - 1]))
+        --end;
+    return _OnSysLocale(Buf, end);
+}
+
+TKestrumString TKestrumString::operator+(const TKestrumString& s) const
+{
+    const int length = _Length();
+    const int otherLength = s._Length();
+    TKestrumString result;
+    result.SetLocale(Locale);
+    result.AllocBuf(length + otherLength + 1);
+    std::memcpy(result.Buf, Buf, std::size_t(length));
+    std::memcpy(result.Buf + length, s.Buf, std::size_t(otherLength) + 1);
+    return result;
+}
+
+int TKestrumString::_Length() const
+{
+    return int(std::strlen(Buf));
+}
+
+void TKestrumString::_AssignBytes(const char* bytes, int length)
+{
+    // Bytes from this string's own buffer would be freed by the resize.
+    if (bytes >= Buf && bytes < Buf + BufSize) {
+        const std::string copy(bytes, std::size_t(length));
+        _AssignBytes(copy.c_str(), length);
+        return;
+    }
+    AllocBuf(length + 1);
+    std::memmove(Buf, bytes, std::size_t(length));
+    Buf[length] = '\0';
+}
+
+TKestrumString TKestrumString::_OnSysLocale(const char* bytes, int length)
+{
+    TKestrumString result;
+    result._AssignBytes(bytes, length);
+    return result;
+}
+
+TKestrumString operator+(const char* text, const TKestrumString& s)
+{
+    TKestrumString result(text);
+    result.SetLocale(s.Locale);
+    return result + s;
+}
+
+}  // namespace TKestrumFuncs

@@ -1,0 +1,85 @@
+#pragma once
+// The library's 8-bit text: a NUL-terminated byte string in a buffer of
+// exactly the needed size, owned by the object and bound to a locale (the
+// global _SysLocale or a private copy). Positions are 0-based; a search that
+// finds nothing gives -1.
+#include "base/TStringLocale.h"
+#include "platform/AnsiString.h"
+
+#include <cstdarg>
+
+namespace TKestrumFuncs {
+
+class TKestrumString {
+public:
+    // Never null while the object lives.
+    char* Buf;
+    // Size of Buf, NUL included.
+    int BufSize;
+    // _SysLocale (not owned) or a copy owned by this string.
+    TStringLocale* Locale;
+
+    TKestrumString();
+    TKestrumString(const char* s);
+    // Converted with the code page of _SysLocale.
+    TKestrumString(const char16_t* s);
+    TKestrumString(const TKestrumString& s);
+    TKestrumString(const AnsiString& s);
+    virtual ~TKestrumString();
+    TKestrumString& operator=(const TKestrumString& s);
+
+    // A buffer of exactly n bytes (at least 1); its content is undefined
+    // unless n is the current size, which keeps the text.
+    virtual void AllocBuf(const int n);
+    void Clear();
+    // The locale stays.
+    void Assign(const char* s);
+    // Converted with the code page of this string's locale; the locale stays.
+    void Assign(const char16_t* s);
+    // The bytes and the locale of s.
+    void Assign(const TKestrumString& s);
+    // Null or _SysLocale: back to _SysLocale; otherwise this string owns a
+    // copy of *loc (the caller's record may go away at once).
+    void SetLocale(const TStringLocale* loc);
+
+    TKestrumString& operator+=(const TKestrumString& s);
+    // Formatted text; the result is the number of bytes written, or -1 (and
+    // the empty text) for a null or rejected format.
+    int printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    TKestrumString& sprintf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int vprintf(const char* fmt, va_list args) __attribute__((format(printf, 2, 0)));
+
+    operator AnsiString() const;
+
+    int Pos(const TKestrumString& sub) const;
+    // As Pos, but never matches at a trail byte of a double-byte character.
+    int AnsiPos(const TKestrumString& sub) const;
+
+    // These two keep this string's locale.
+    TKestrumString UpperCase() const;
+    TKestrumString LowerCase() const;
+    // The rest give a text on _SysLocale.
+    TKestrumString Replace(const TKestrumString& old, const TKestrumString& repl,
+                           bool ignoreCase) const;
+    TKestrumString Left(int n) const;
+    TKestrumString Right(int n) const;
+    // From pos, at most count bytes (the whole rest when count < 0).
+    TKestrumString SubString(int pos, int count) const;
+    // Without leading and trailing TAB, LF, CR and space.
+    TKestrumString Trim() const;
+    TKestrumString TrimLeft() const;
+    TKestrumString TrimRight() const;
+
+    // This string's locale, its bytes followed by those of s.
+    TKestrumString operator+(const TKestrumString& s) const;
+
+private:
+    int _Length() const;
+    void _AssignBytes(const char* bytes, int length);
+    static TKestrumString _OnSysLocale(const char* bytes, int length);
+};
+
+// s's locale, text followed by the bytes of s (a null text counts as empty).
+TKestrumString operator+(const char* text, const TKestrumString& s);
+
+}  // namespace TKestrumFuncs

@@ -1,0 +1,61 @@
+#include "platform/CaseMapping.h"
+
+#include "platform/CodePageConverter.h"
+#include "platform/CodePageInfo.h"
+#include "platform/SingleCharacter.h"
+
+#include <unicode/uchar.h>
+
+namespace platform {
+namespace {
+
+using CaseMap = UChar32 (*)(UChar32);
+
+char mapAscii(char byte, CaseMap map)
+{
+    const auto value = static_cast<unsigned char>(byte);
+    return value < 0x80 ? char(map(value)) : byte;
+}
+
+// The byte of the other case, when the code page holds it as one byte.
+char mapSingleByte(UConverter* converter, char byte, CaseMap map)
+{
+    const std::optional<std::int32_t> codePoint = decodeCharacter(converter, &byte, 1);
+    if (!codePoint)
+        return byte;
+    const std::optional<std::string> mapped = encodeCharacter(converter, map(*codePoint));
+    return mapped && mapped->size() == 1 ? (*mapped)[0] : byte;
+}
+
+void mapCase(char* text, int length, std::uint32_t codePage, CaseMap map)
+{
+    if (!text || length <= 0)
+        return;
+    CodePageInfo info{};
+    const CodePageConverter converter(resolveCodePage(codePage));
+    if (!converter.valid() || !getCodePageInfo(codePage, info)) {
+        for (int i = 0; i < length; ++i)
+            text[i] = mapAscii(text[i], map);
+        return;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (isLeadByte(info, static_cast<unsigned char>(text[i])))
+            ++i;
+        else
+            text[i] = mapSingleByte(converter.get(), text[i], map);
+    }
+}
+
+}  // namespace
+
+void upperCaseBytes(char* text, int length, std::uint32_t codePage)
+{
+    mapCase(text, length, codePage, u_toupper);
+}
+
+void lowerCaseBytes(char* text, int length, std::uint32_t codePage)
+{
+    mapCase(text, length, codePage, u_tolower);
+}
+
+}  // namespace platform
