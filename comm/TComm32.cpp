@@ -1,0 +1,539 @@
+#include "comm/TComm32.h"
+
+#include "platform/PosixSerialDevice.h"
+#include "platform/Tick.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace KestrumComm32 {
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t ReadThreadEvents = EV_RXCHAR | EV_RXFLAG | EV_TXEMPTY | EV_CTS | EV_DSR | EV_RLSD | EV_ERR | EV_RX80FULL;
+constexpr std::uint32_t LineEvents = EV_CTS | EV_DSR | EV_RLSD;
+constexpr int OpenCloseReport = EV_CTS | EV_DSR | EV_RLSD;
+constexpr long ReadChunk = 2048;
+constexpr long WriteChunk = 256;
+constexpr int StopPolls = 100;
+constexpr std::uint32_t StopPollMs = 5;
+// While the receive ring is full, how often the read thread looks again in
+// case the ring was emptied without Read (a purge, or a reader of the ring).
+constexpr std::uint32_t RoomRecheckMs = 50;
+
+// Calls a closure if set; what it throws stays here, so a faulty handler
+// cannot end a port thread or an Open or Close.
+template <class Closure, class... Args>
+void callSwallowing(const Closure& closure, Args... args)
+{
+    if (!closure)
+        return;
+    try {
+        closure(args...);
+    } catch (...) {
+    }
+}
+
+// A thread's run and alive flags.
+struct ThreadFlags {
+    std::atomic<bool> run{false};
+    std::atomic<bool> alive{false};
+};
+
+}  // namespace
+
+// What one opening of the port owns. The threads hold it too, so a thread
+// that outlives Close's wait never sees it freed.
+struct TComm32::TPortSession {
+    std::unique_ptr<SerialDevice> device;
+    Event readStop{true};
+    Event timerStop{true};
+    Event writeKick{true};
+    Event writeStop{true};
+    ThreadFlags read;
+    ThreadFlags write;
+    ThreadFlags timer;
+};
+
+TComm32::TComm32() : TComm32(&PosixSerialDevice::open) {}
+
+TComm32::TComm32(SerialDeviceOpener opener)
+    : opener_(std::move(opener)),
+      inQueue_(std::make_unique<TCommQueue>(8192)),
+      outQueue_(std::make_unique<TCommQueue>(8192))
+{
+    dcb_.BaudRate = 115200;
+    dcb_.fBinary = 1;
+    dcb_.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb_.fRtsControl = RTS_CONTROL_ENABLE;
+    dcb_.XonLim = 2048;
+    dcb_.XoffLim = 512;
+    dcb_.ByteSize = 8;
+    dcb_.Parity = NOPARITY;
+    dcb_.StopBits = ONESTOPBIT;
+    dcb_.XonChar = 0x11;
+    dcb_.XoffChar = 0x13;
+    fSetPortNo(2);
+}
+
+TComm32::~TComm32()
+{
+    try {
+        Close();
+    } catch (const Exception&) {
+    }
+    for (std::thread& thread : lingering_)
+        thread.join();
+}
+
+void TComm32::fSetPortNo(int n)
+{
+    portNo_ = n;
+    char path[32];
+    std::snprintf(path, sizeof path, Fmt_COMn, n);
+    devicePath_ = path;
+}
+
+SerialDevice* TComm32::fGetHandle() const
+{
+    return device_.load();
+}
+
+long TComm32::Read(void* buf, long len)
+{
+    const long n = inQueue_->Out(static_cast<char*>(buf), len);
+    if (n > 0)
+        signalRoom();
+    return n;
+}
+
+// Wakes the read thread when it waits for room in the receive ring. The
+// fence pairs with the one in receivePaused, so either the thread sees the
+// room or this sees the thread waiting.
+void TComm32::signalRoom()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (wantRoom_.load(std::memory_order_relaxed))
+        room_.set();
+}
+
+long TComm32::queue(const void* buf, long len)
+{
+    const long n = outQueue_->In(static_cast<const char*>(buf), len);
+    if (Event* kick = writeKick_.load())
+        kick->set();
+    return n;
+}
+
+long TComm32::Write(const void* buf, long len)
+{
+    if (writeDisabled_.load())
+        return 0;
+    return queue(buf, len);
+}
+
+long TComm32::Command(const char* text)
+{
+    return text ? queue(text, static_cast<long>(std::strlen(text))) : 0;
+}
+
+void TComm32::PurgeRead(bool abort)
+{
+    if (!fGetActive())
+        return;
+    device_.load()->purge(PURGE_RXCLEAR | (abort ? PURGE_RXABORT : 0));
+    inQueue_->Reset();
+    signalRoom();
+}
+
+void TComm32::PurgeWrite(bool abort)
+{
+    if (!fGetActive())
+        return;
+    device_.load()->purge(PURGE_TXCLEAR | (abort ? PURGE_TXABORT : 0));
+    outQueue_->Reset();
+}
+
+void TComm32::ResetModem()
+{
+    Command(Str_ResetModem);
+}
+
+void TComm32::InitModem()
+{
+    char text[64];
+    std::snprintf(text, sizeof text, Fmt_InitModem, static_cast<int>(fGetFCtrl()), static_cast<int>(autoAnswer_));
+    Command(text);
+}
+
+bool TComm32::EscapeCommFunction(unsigned long function)
+{
+    if (!fGetActive() || !device_.load()->escape(static_cast<std::uint32_t>(function)))
+        return false;
+    switch (function) {
+    case SETRTS: rts_ = true; break;
+    case CLRRTS: rts_ = false; break;
+    case SETDTR: dtr_ = true; break;
+    case CLRDTR: dtr_ = false; break;
+    default: break;
+    }
+    return true;
+}
+
+bool TComm32::fGetDTR() const
+{
+    return fGetActive() && dtr_;
+}
+
+bool TComm32::fGetRTS() const
+{
+    return fGetActive() && rts_;
+}
+
+void TComm32::fSetDTR(bool on)
+{
+    if (fGetActive())
+        EscapeCommFunction(on ? SETDTR : CLRDTR);
+    else
+        dtr_ = on;
+}
+
+void TComm32::fSetRTS(bool on)
+{
+    if (fGetActive())
+        EscapeCommFunction(on ? SETRTS : CLRRTS);
+    else
+        rts_ = on;
+}
+
+TComm32::TFlowControl TComm32::fGetFCtrl() const
+{
+    if (dcb_.fOutxCtsFlow && dcb_.fOutX)
+        return FlowRtsCtsXonXoff;
+    if (dcb_.fOutxCtsFlow)
+        return FlowRtsCts;
+    if (dcb_.fOutX)
+        return FlowXonXoff;
+    return FlowNone;
+}
+
+void TComm32::fSetFCtrl(TFlowControl code)
+{
+    Close();
+    const bool rtsCts = code == FlowRtsCts || code == FlowRtsCtsXonXoff;
+    const bool xonXoff = code == FlowXonXoff || code == FlowTranXonXoff || code == FlowRtsCtsXonXoff;
+    dcb_.fOutxCtsFlow = rtsCts;
+    dcb_.fRtsControl = rtsCts ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
+    dcb_.fOutX = xonXoff;
+    dcb_.fInX = xonXoff;
+    dcb_.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb_.fOutxDsrFlow = 0;
+}
+
+// The DTR and RTS flags become the DCB's line controls, unless a line is
+// under handshake (or toggle) control.
+void TComm32::applyLineFlags()
+{
+    if (dcb_.fDtrControl != DTR_CONTROL_HANDSHAKE)
+        dcb_.fDtrControl = dtr_ ? DTR_CONTROL_ENABLE : DTR_CONTROL_DISABLE;
+    if (dcb_.fRtsControl != RTS_CONTROL_HANDSHAKE && dcb_.fRtsControl != RTS_CONTROL_TOGGLE)
+        dcb_.fRtsControl = rts_ ? RTS_CONTROL_ENABLE : RTS_CONTROL_DISABLE;
+}
+
+void TComm32::takeLineFlagsFromDCB()
+{
+    dtr_ = dcb_.fDtrControl != DTR_CONTROL_DISABLE;
+    rts_ = dcb_.fRtsControl != RTS_CONTROL_DISABLE;
+}
+
+TErrorCode TComm32::openPort(TPortSession& session)
+{
+    if (!inQueue_->fHasBuffer())
+        return 2;
+    if (!outQueue_->fHasBuffer())
+        return 3;
+    session.device = opener_ ? opener_(devicePath_) : nullptr;
+    if (!session.device)
+        return 4;
+    if (!session.device->setEventMask(EV_RXFLAG))
+        return 5;
+    if (!session.device->setBufferSizes(inSize_, outSize_))
+        return 6;
+    applyLineFlags();
+    const DCB settings = dcb_;
+    if (!session.device->setState(settings))
+        return 8;
+    if (!session.readStop.valid() || !session.timerStop.valid())
+        return 9;
+    if (!session.writeKick.valid() || !session.writeStop.valid())
+        return 10;
+    return 0;
+}
+
+TErrorCode TComm32::startThreads()
+{
+    const std::shared_ptr<TPortSession> session = session_;
+    auto start = [&](std::thread& thread, ThreadFlags& flags, void (*body)(TComm32*, std::shared_ptr<TPortSession>)) {
+        flags.run.store(true);
+        flags.alive.store(true);
+        try {
+            thread = std::thread(body, this, session);
+            return true;
+        } catch (const std::system_error&) {
+            flags.run.store(false);
+            flags.alive.store(false);
+            return false;
+        }
+    };
+    if (!start(readThread_, session->read, &TComm32::_ReadThread))
+        return 11;
+    if (!start(timerThread_, session->timer, &TComm32::_TimerThread))
+        return 11;
+    if (!start(writeThread_, session->write, &TComm32::_WriteThread))
+        return 12;
+    return 0;
+}
+
+void TComm32::Open()
+{
+    if (fGetActive())
+        return;
+    tickCounter_.store(0);
+    session_ = std::make_shared<TPortSession>();
+    ctsFlow_ = dcb_.fOutxCtsFlow;
+    TErrorCode code = openPort(*session_);
+    if (!code) {
+        device_.store(session_->device.get());
+        writeKick_.store(&session_->writeKick);
+        code = startThreads();
+    }
+    if (code) {
+        try {
+            Close();
+        } catch (const EComm32Error&) {
+        }
+        throw EComm32Error(code);
+    }
+
+    active_.store(true, std::memory_order_release);
+    writeDisabled_.store(false);
+    std::uint32_t status = 0;
+    if (session_->device->modemStatus(status))
+        modemStatus_.store(status);
+    takeLineFlagsFromDCB();
+    CommNotify(OpenCloseReport);
+    CommAfterOpen();
+}
+
+TErrorCode TComm32::stopThreads()
+{
+    if (!session_)
+        return 0;
+    TPortSession& session = *session_;
+    session.read.run.store(false);
+    session.write.run.store(false);
+    session.timer.run.store(false);
+    if (session.device)
+        session.device->setEventMask(EV_RXFLAG);
+    session.readStop.set();
+    session.writeStop.set();
+    session.timerStop.set();
+
+    auto anyAlive = [&] { return session.read.alive || session.write.alive || session.timer.alive; };
+    for (int poll = 0; poll < StopPolls && anyAlive(); ++poll)
+        sleepMs(StopPollMs);
+
+    TErrorCode code = 0;
+    if (session.read.alive || session.timer.alive)
+        code = 13;
+    if (session.write.alive)
+        code = 14;
+    for (std::thread* thread : {&readThread_, &writeThread_, &timerThread_}) {
+        if (!thread->joinable())
+            continue;
+        if (code)
+            lingering_.push_back(std::move(*thread));
+        else
+            thread->join();
+    }
+    return code;
+}
+
+void TComm32::Close()
+{
+    const bool wasActive = fGetActive();
+    if (wasActive)
+        CommBeforeClose();
+    const TErrorCode code = stopThreads();
+    device_.store(nullptr);
+    writeKick_.store(nullptr);
+    session_.reset();
+    takeLineFlagsFromDCB();
+    if (wasActive) {
+        active_.store(false, std::memory_order_release);
+        modemStatus_.store(0);
+        CommNotify(OpenCloseReport);
+    }
+    if (code)
+        throw EComm32Error(code);
+}
+
+void TComm32::CommNotify(int mask)
+{
+    callSwallowing(onCommNotify_, this, mask);
+}
+
+void TComm32::CommAfterOpen()
+{
+    callSwallowing(onAfterOpen_, this);
+}
+
+void TComm32::CommBeforeClose()
+{
+    callSwallowing(onBeforeClose_, this);
+}
+
+// True when the receive ring is full while the driver still holds bytes: the
+// thread then leaves them there until Read makes room.
+bool TComm32::receivePaused(SerialDevice& device)
+{
+    if (inQueue_->fGetFree() > 0 || device.bytesWaiting() <= 0)
+        return false;
+    wantRoom_.store(true, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (inQueue_->fGetFree() > 0) {
+        wantRoom_.store(false, std::memory_order_relaxed);
+        return false;
+    }
+    return true;
+}
+
+// Moves the bytes the driver holds into the receive ring, as many as fit.
+void TComm32::readWaiting(SerialDevice& device)
+{
+    char buf[ReadChunk];
+    long count = device.bytesWaiting();
+    while (count > 0) {
+        const long room = inQueue_->fGetFree();
+        if (room <= 0)
+            break;
+        const long n = device.read(buf, std::min({count, ReadChunk, room}));
+        if (n <= 0)
+            break;  // a failed read ends the pass instead of retrying the count
+        inQueue_->In(buf, n);
+        count -= n;
+    }
+}
+
+void TComm32::handleLineEvents(SerialDevice& device, std::uint32_t& mask)
+{
+    std::uint32_t status = 0;
+    if (device.modemStatus(status))
+        modemStatus_.store(status);
+    if ((mask & EV_CTS) && ctsFlow_ && (modemStatus_.load() & MS_CTS_ON))
+        mask |= EV_TXEMPTY;
+    if (mask & EV_RLSD)
+        tickCounter_.store(0);
+}
+
+void TComm32::handleTransmitEmpty(TPortSession& session, std::uint32_t& mask)
+{
+    if (ctsFlow_ && !(modemStatus_.load() & MS_CTS_ON))
+        return;
+    if (outQueue_->fGetUsed() > 0)
+        mask &= ~EV_TXEMPTY;
+    session.writeKick.set();
+}
+
+void TComm32::_ReadThread(TComm32* comm, std::shared_ptr<TPortSession> session)
+{
+    SerialDevice& device = *session->device;
+    if (!device.setEventMask(ReadThreadEvents)) {
+        session->read.alive.store(false);
+        return;
+    }
+    while (session->read.run.load()) {
+        const bool paused = comm->receivePaused(device);
+        const WaitResult result = device.waitEvent(session->readStop, paused ? &comm->room_ : nullptr);
+        comm->wantRoom_.store(false, std::memory_order_relaxed);
+        if (result.outcome == WaitOutcome::Stopped || !session->read.run.load())
+            break;
+        if (result.outcome == WaitOutcome::Woken)
+            continue;
+        std::uint32_t mask = result.mask;
+        if (mask & EV_RXCHAR)
+            comm->readWaiting(device);
+        if (mask & LineEvents)
+            comm->handleLineEvents(device, mask);
+        if (mask & EV_TXEMPTY)
+            comm->handleTransmitEmpty(*session, mask);
+        if (mask & EV_ERR)
+            device.clearError();
+        comm->CommNotify(static_cast<int>(mask));
+        if (result.outcome == WaitOutcome::Failed) {
+            // The port is gone: nothing more will come, so wait for Close.
+            session->readStop.wait();
+            break;
+        }
+    }
+    session->read.alive.store(false);
+}
+
+void TComm32::_WriteThread(TComm32* comm, std::shared_ptr<TPortSession> session)
+{
+    char chunk[WriteChunk];
+    long length = 0;
+    long sent = 0;
+    while (session->write.run.load()) {
+        if (Event::waitAny({&session->writeStop, &session->writeKick}) != 1 || !session->write.run.load())
+            break;
+        session->writeKick.reset();
+        if (sent < length) {
+            const WriteResult result = session->device->write(chunk + sent, length - sent, session->writeStop);
+            if (result.written > 0)
+                sent += result.written;
+            if (result.stopped || !session->write.run.load())
+                break;
+            std::this_thread::yield();
+        } else if (comm->outQueue_->fGetUsed() > 0) {
+            length = comm->outQueue_->Out(chunk, WriteChunk);
+            sent = 0;
+            session->writeKick.set();
+        }
+    }
+    session->write.alive.store(false);
+}
+
+void TComm32::_TimerThread(TComm32* comm, std::shared_ptr<TPortSession> session)
+{
+    while (session->timer.run.load() && !session->timerStop.wait(comm->timerPeriod_.load()))
+        comm->fmsgCommTimer();
+    session->timer.alive.store(false);
+}
+
+void TComm32::fmsgCommTimer()
+{
+    SerialDevice* device = device_.load();
+    std::uint32_t status = 0;
+    if (!device || !device->modemStatus(status))
+        return;  // no fresh status this round
+    const std::uint32_t stored = modemStatus_.load();
+    if ((stored ^ status) & MS_RLSD_ON) {
+        modemStatus_.store((stored & ~MS_RLSD_ON) | (status & MS_RLSD_ON));
+        CommNotify(EV_RLSD);
+    }
+    const std::uint32_t ticks = tickCounter_.load();
+    if (ticks < ringHoldOff_) {
+        tickCounter_.store(ticks + 1);
+        return;
+    }
+    if (!(modemStatus_.load() & MS_RLSD_ON) && (status & MS_RING_ON)) {
+        tickCounter_.store(0);
+        CommNotify(EV_RING);
+    }
+}
+
+}  // namespace KestrumComm32

@@ -1,0 +1,44 @@
+#pragma once
+// A fixed-capacity first-in-first-out ring of bytes for one producer thread
+// and one consumer thread. A ring of size n holds at most n - 1 bytes; a ring
+// without a buffer moves nothing.
+#include <atomic>
+#include <cstdint>
+
+namespace KestrumComm32 {
+
+class TCommQueue {
+public:
+    // A ring whose buffer cannot be allocated is left without one.
+    explicit TCommQueue(long size);
+    virtual ~TCommQueue();
+    TCommQueue(const TCommQueue&) = delete;
+    TCommQueue& operator=(const TCommQueue&) = delete;
+
+    // Discards the contents. n > 0 reallocates to n bytes (EComm32Error 1 when
+    // that fails, leaving buffer and size as they were); n <= 0 frees the
+    // buffer and keeps the size.
+    void fSetBufSize(long n);
+    long fGetSize() const { return size_; }
+    bool fHasBuffer() const { return buffer_ != nullptr; }
+    long fGetUsed() const;
+    long fGetFree() const;
+
+    // Each returns the bytes moved: short when the ring fills or empties.
+    long In(const char* p);
+    long In(const char* data, long len);
+    long Out(char* p);
+    long Out(char* buf, long len);
+
+    // Empties the ring by setting both indexes to 0. Like fSetBufSize, only
+    // safe while neither side is working on the ring.
+    void Reset();
+
+private:
+    std::int32_t size_ = 0;
+    std::atomic<std::int32_t> readIndex_{0};
+    std::atomic<std::int32_t> writeIndex_{0};
+    char* buffer_ = nullptr;
+};
+
+}  // namespace KestrumComm32

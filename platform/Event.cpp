@@ -1,0 +1,123 @@
+#include "platform/Event.h"
+
+#include <chrono>
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// Milliseconds left until a deadline, in the form poll() takes (-1: none).
+class Deadline {
+public:
+    explicit Deadline(std::uint32_t timeoutMs)
+        : forever_(timeoutMs == WaitForever),
+          end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs))
+    {
+    }
+
+    int remainingMs() const
+    {
+        if (forever_)
+            return -1;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+
+private:
+    bool forever_;
+    std::chrono::steady_clock::time_point end_;
+};
+
+// Waits until one of the descriptors is readable; false on time-out.
+bool pollReadable(std::vector<pollfd>& fds, const Deadline& deadline)
+{
+    for (;;) {
+        const int timeout = deadline.remainingMs();
+        const int r = ::poll(fds.data(), fds.size(), timeout);
+        if (r > 0)
+            return true;
+        if (r == 0 || (r < 0 && errno != EINTR))
+            return false;
+    }
+}
+
+}  // namespace
+
+Event::Event(bool manualReset) : manualReset_(manualReset), fd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Event::~Event()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void Event::set()
+{
+    if (state_.load(std::memory_order_acquire))
+        return;
+    std::lock_guard lock(mutex_);
+    if (state_.load(std::memory_order_relaxed))
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(fd_, &one, sizeof one);
+    state_.store(true, std::memory_order_release);
+}
+
+void Event::reset()
+{
+    if (!state_.load(std::memory_order_acquire))
+        return;
+    std::lock_guard lock(mutex_);
+    clearLocked();
+}
+
+bool Event::claim()
+{
+    if (!state_.load(std::memory_order_acquire))
+        return false;
+    if (manualReset_)
+        return true;
+    std::lock_guard lock(mutex_);
+    if (!state_.load(std::memory_order_relaxed))
+        return false;
+    clearLocked();
+    return true;
+}
+
+void Event::clearLocked()
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto n = ::read(fd_, &count, sizeof count);
+    state_.store(false, std::memory_order_release);
+}
+
+bool Event::wait(std::uint32_t timeoutMs)
+{
+    return waitAny({this}, timeoutMs) == 0;
+}
+
+int Event::waitAny(std::initializer_list<Event*> events, std::uint32_t timeoutMs)
+{
+    const Deadline deadline(timeoutMs);
+    std::vector<pollfd> fds;
+    fds.reserve(events.size());
+    for (const Event* e : events)
+        fds.push_back({e->fd_, POLLIN, 0});
+    for (;;) {
+        int index = 0;
+        for (Event* e : events) {
+            if (e->claim())
+                return index;
+            ++index;
+        }
+        if (!pollReadable(fds, deadline))
+            return -1;
+    }
+}
+
+}  // namespace platform

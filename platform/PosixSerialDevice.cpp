@@ -1,0 +1,302 @@
+#include "platform/PosixSerialDevice.h"
+
+#include "platform/ComPorts.h"
+#include "platform/PosixLineSettings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t LineEvents = EV_CTS | EV_DSR | EV_RLSD;
+// How often a wait looks at the modem lines and error counters of a port that
+// has them: the driver offers no readiness signal for either.
+constexpr int LineWatchMs = 100;
+
+std::uint32_t modemBits(int lines)
+{
+    std::uint32_t status = 0;
+    if (lines & TIOCM_CTS)
+        status |= MS_CTS_ON;
+    if (lines & TIOCM_DSR)
+        status |= MS_DSR_ON;
+    if (lines & TIOCM_RNG)
+        status |= MS_RING_ON;
+    if (lines & TIOCM_CD)
+        status |= MS_RLSD_ON;
+    return status;
+}
+
+// Line errors counted by the driver so far; -1 where it keeps no count.
+long lineErrorCount(int fd)
+{
+    serial_icounter_struct counts{};
+    if (::ioctl(fd, TIOCGICOUNT, &counts) != 0)
+        return -1;
+    return static_cast<long>(counts.frame) + counts.overrun + counts.parity + counts.brk + counts.buf_overrun;
+}
+
+// Opens the device exclusively. Root passes TIOCEXCL, so an advisory lock
+// keeps two holders apart as well.
+int openExclusive(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> PosixSerialDevice::open(const std::string& devicePath)
+{
+    const int number = comPortNumberOf(devicePath);
+    const std::optional<std::string> path = number > 0 ? comPortDevice(number) : std::nullopt;
+    if (!path)
+        return nullptr;
+    const int fd = openExclusive(*path);
+    if (fd < 0)
+        return nullptr;
+    int lines = 0;
+    const bool hasModemLines = ::ioctl(fd, TIOCMGET, &lines) == 0;
+    auto device = std::unique_ptr<PosixSerialDevice>(new PosixSerialDevice(fd, hasModemLines));
+    if (!device->wake_.valid())
+        return nullptr;
+    device->lastLines_ = modemBits(lines);
+    device->lastErrorCount_ = lineErrorCount(fd);
+    return device;
+}
+
+PosixSerialDevice::PosixSerialDevice(int fd, bool hasModemLines) : fd_(fd), hasModemLines_(hasModemLines) {}
+
+PosixSerialDevice::~PosixSerialDevice()
+{
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+}
+
+bool PosixSerialDevice::setEventMask(std::uint32_t mask)
+{
+    eventMask_.store(mask);
+    maskChanged_.store(true);
+    wake_.set();
+    return true;
+}
+
+bool PosixSerialDevice::setBufferSizes(std::uint32_t, std::uint32_t)
+{
+    return true;
+}
+
+bool PosixSerialDevice::setState(const DCB& dcb)
+{
+    if (!applyLineSettings(fd_, dcb))
+        return false;
+    baudRate_.store(dcb.BaudRate);
+    if (hasModemLines_) {
+        setLine(TIOCM_DTR, dcb.fDtrControl != DTR_CONTROL_DISABLE);
+        if (dcb.fRtsControl != RTS_CONTROL_HANDSHAKE)
+            setLine(TIOCM_RTS, dcb.fRtsControl != RTS_CONTROL_DISABLE);
+    }
+    return true;
+}
+
+// True when the bytes last written have left; otherwise waitMs is about
+// the time the driver still needs for them.
+bool PosixSerialDevice::transmitEmpty(int& waitMs)
+{
+    int queued = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+        return true;
+    const long bitsLeft = static_cast<long>(queued) * 10;
+    waitMs = static_cast<int>(std::clamp<long>(bitsLeft * 1000 / std::max<std::uint32_t>(baudRate_.load(), 1) + 1, 1, LineWatchMs));
+    return false;
+}
+
+// EV_ bits for modem lines that changed and line errors counted since the last look.
+std::uint32_t PosixSerialDevice::lineChanges()
+{
+    std::uint32_t events = 0;
+    int lines = 0;
+    if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
+        const std::uint32_t now = modemBits(lines);
+        const std::uint32_t changed = now ^ lastLines_;
+        lastLines_ = now;
+        if (changed & MS_CTS_ON)
+            events |= EV_CTS;
+        if (changed & MS_DSR_ON)
+            events |= EV_DSR;
+        if (changed & MS_RLSD_ON)
+            events |= EV_RLSD;
+    }
+    const long errors = lineErrorCount(fd_);
+    if (errors > lastErrorCount_ && lastErrorCount_ >= 0)
+        events |= EV_ERR;
+    lastErrorCount_ = errors;
+    return events;
+}
+
+int PosixSerialDevice::watchPeriodMs(std::uint32_t mask) const
+{
+    return hasModemLines_ && (mask & (LineEvents | EV_ERR)) ? LineWatchMs : -1;
+}
+
+WaitResult PosixSerialDevice::waitEvent(Event& stop, Event* wake)
+{
+    for (;;) {
+        const std::uint32_t mask = eventMask_.load();
+        int timeoutMs = watchPeriodMs(mask);
+        if ((mask & EV_TXEMPTY) && transmitPending_.load()) {
+            int drainMs = 0;
+            if (transmitEmpty(drainMs)) {
+                transmitPending_.store(false);
+                return {WaitOutcome::Events, EV_TXEMPTY};
+            }
+            timeoutMs = timeoutMs < 0 ? drainMs : std::min(timeoutMs, drainMs);
+        }
+
+        const bool watchReceive = (mask & EV_RXCHAR) && !wake;
+        pollfd fds[4] = {
+            {stop.fd(), POLLIN, 0},
+            {wake_.fd(), POLLIN, 0},
+            {fd_, static_cast<short>(watchReceive ? POLLIN : 0), 0},
+            {wake ? wake->fd() : -1, POLLIN, 0},
+        };
+        const int r = ::poll(fds, 4, timeoutMs);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return {WaitOutcome::Failed, EV_ERR};
+        if (stop.claim())
+            return {WaitOutcome::Stopped, 0};
+        if (wake && wake->claim())
+            return {WaitOutcome::Woken, 0};
+        if (wake_.claim() && maskChanged_.exchange(false))
+            return {WaitOutcome::Events, 0};
+        if (fds[2].revents & (POLLERR | POLLHUP | POLLNVAL))
+            return {WaitOutcome::Failed, EV_ERR | (bytesWaiting() > 0 ? EV_RXCHAR : 0)};
+
+        std::uint32_t events = (fds[2].revents & POLLIN) ? EV_RXCHAR : 0;
+        if (hasModemLines_)
+            events |= lineChanges() & mask;
+        if (events)
+            return {WaitOutcome::Events, events};
+    }
+}
+
+long PosixSerialDevice::bytesWaiting()
+{
+    int count = 0;
+    return ::ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
+}
+
+long PosixSerialDevice::read(void* buf, long len)
+{
+    const ssize_t n = ::read(fd_, buf, static_cast<std::size_t>(len));
+    if (n > 0)
+        return n;
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return 0;
+    return -1;  // the other end is gone (end of file) or the port failed
+}
+
+WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop)
+{
+    const char* p = static_cast<const char*>(buf);
+    long written = 0;
+    WriteResult result{0, false};
+    while (written < len) {
+        const ssize_t n = ::write(fd_, p + written, static_cast<std::size_t>(len - written));
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno != EAGAIN) {
+            result.written = written > 0 ? written : -1;
+            break;
+        }
+        pollfd fds[2] = {{fd_, POLLOUT, 0}, {stop.fd(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            result.written = written > 0 ? written : -1;
+            break;
+        }
+        if (stop.isSet()) {
+            result.stopped = true;
+            break;
+        }
+        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+            result.written = written > 0 ? written : -1;
+            break;
+        }
+    }
+    if (result.written >= 0)
+        result.written = written;
+    if (written > 0) {
+        transmitPending_.store(true);
+        wake_.set();
+    }
+    return result;
+}
+
+bool PosixSerialDevice::clearError()
+{
+    return true;
+}
+
+bool PosixSerialDevice::purge(std::uint32_t purgeFlags)
+{
+    bool ok = true;
+    if (purgeFlags & PURGE_RXCLEAR)
+        ok = ::tcflush(fd_, TCIFLUSH) == 0 && ok;
+    if (purgeFlags & PURGE_TXCLEAR)
+        ok = ::tcflush(fd_, TCOFLUSH) == 0 && ok;
+    return ok;
+}
+
+bool PosixSerialDevice::setLine(int line, bool on)
+{
+    return ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+}
+
+bool PosixSerialDevice::escape(std::uint32_t function)
+{
+    if (!hasModemLines_)
+        return false;
+    switch (function) {
+    case SETRTS: return setLine(TIOCM_RTS, true);
+    case CLRRTS: return setLine(TIOCM_RTS, false);
+    case SETDTR: return setLine(TIOCM_DTR, true);
+    case CLRDTR: return setLine(TIOCM_DTR, false);
+    default: return false;
+    }
+}
+
+bool PosixSerialDevice::modemStatus(std::uint32_t& status)
+{
+    if (!hasModemLines_) {
+        status = 0;
+        return true;
+    }
+    int lines = 0;
+    if (::ioctl(fd_, TIOCMGET, &lines) != 0)
+        return false;
+    status = modemBits(lines);
+    return true;
+}
+
+}  // namespace platform

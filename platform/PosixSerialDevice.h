@@ -1,0 +1,52 @@
+#pragma once
+// A serial port of this machine (a UART, a USB or ACM adapter, or a
+// pseudo-terminal) opened exclusively by its COM name.
+#include "platform/SerialDevice.h"
+
+#include <atomic>
+
+namespace platform {
+
+class PosixSerialDevice final : public SerialDevice {
+public:
+    // Opens "\\.\COMn" (see ComPorts.h); null when the port does not exist,
+    // is held by anyone else or is not a terminal.
+    static std::unique_ptr<SerialDevice> open(const std::string& devicePath);
+
+    ~PosixSerialDevice() override;
+
+    bool setEventMask(std::uint32_t mask) override;
+    bool setBufferSizes(std::uint32_t inSize, std::uint32_t outSize) override;
+    bool setState(const DCB& dcb) override;
+    WaitResult waitEvent(Event& stop, Event* wake = nullptr) override;
+    long bytesWaiting() override;
+    long read(void* buf, long len) override;
+    WriteResult write(const void* buf, long len, Event& stop) override;
+    bool clearError() override;
+    bool purge(std::uint32_t purgeFlags) override;
+    bool escape(std::uint32_t function) override;
+    bool modemStatus(std::uint32_t& status) override;
+
+private:
+    PosixSerialDevice(int fd, bool hasModemLines);
+
+    bool transmitEmpty(int& waitMs);
+    std::uint32_t lineChanges();
+    int watchPeriodMs(std::uint32_t mask) const;
+    bool setLine(int line, bool on);
+
+    const int fd_;
+    // Pseudo-terminals have no modem lines: they read as off and cannot be set.
+    const bool hasModemLines_;
+    std::atomic<std::uint32_t> eventMask_{0};
+    std::atomic<std::uint32_t> baudRate_{115200};
+    // Wakes a wait for a new mask or for bytes just written.
+    Event wake_{false};
+    std::atomic<bool> maskChanged_{false};
+    std::atomic<bool> transmitPending_{false};
+    // Seen by the waiting thread only.
+    std::uint32_t lastLines_ = 0;
+    long lastErrorCount_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// An open serial port as the serial engine drives it: line settings, an event
+// wait that a stop event can end, reads, writes, purges and modem lines.
+// PosixSerialDevice is the real one; tests put fakes behind this interface
+// for what a pseudo-terminal cannot show.
+#include "platform/Event.h"
+#include "platform/SerialTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class WaitOutcome {
+    Events,   // mask holds the events that happened (0 when the wait was ended by setEventMask)
+    Stopped,  // the stop event was set
+    Woken,    // the wake event was set
+    Failed,   // the port is gone or broken (mask holds EV_ERR, and EV_RXCHAR when bytes remain)
+};
+
+struct WaitResult {
+    WaitOutcome outcome;
+    std::uint32_t mask;
+};
+
+struct WriteResult {
+    long written;   // bytes handed to the driver, or -1 when the write failed
+    bool stopped;   // the stop event ended the write before all bytes went
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+
+    // Which EV_ events waitEvent reports; a wait in progress returns with mask 0.
+    virtual bool setEventMask(std::uint32_t mask) = 0;
+    // Driver queue sizes wanted; a hint only.
+    virtual bool setBufferSizes(std::uint32_t inSize, std::uint32_t outSize) = 0;
+    virtual bool setState(const DCB& dcb) = 0;
+
+    // Blocks until an event of the mask happens, the stop event is set or the
+    // port fails. With a wake event given, received bytes are not reported
+    // (the caller has no room for them) and setting that event ends the wait.
+    virtual WaitResult waitEvent(Event& stop, Event* wake = nullptr) = 0;
+
+    // Bytes received and waiting in the driver; -1 when that cannot be read.
+    virtual long bytesWaiting() = 0;
+    // Takes up to len waiting bytes without blocking; -1 on failure.
+    virtual long read(void* buf, long len) = 0;
+    // Writes all len bytes unless the stop event comes first or the port fails.
+    virtual WriteResult write(const void* buf, long len, Event& stop) = 0;
+    // Clears the port's error state.
+    virtual bool clearError() = 0;
+
+    virtual bool purge(std::uint32_t purgeFlags) = 0;
+    // SETRTS, CLRRTS, SETDTR, CLRDTR.
+    virtual bool escape(std::uint32_t function) = 0;
+    // MS_ bits of the four input lines.
+    virtual bool modemStatus(std::uint32_t& status) = 0;
+};
+
+// Opens a port by device path; null when it cannot be opened.
+using SerialDeviceOpener = std::function<std::unique_ptr<SerialDevice>(const std::string& devicePath)>;
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// A temporary directory of COM links (COM1, COM2, ...) named by
+// ROVANTA_COM_DIR while the object lives, so tests pin port names to the
+// devices they choose.
+#include <string>
+
+namespace testsupport {
+
+class TemporaryComDir {
+public:
+    TemporaryComDir();
+    ~TemporaryComDir();
+    TemporaryComDir(const TemporaryComDir&) = delete;
+    TemporaryComDir& operator=(const TemporaryComDir&) = delete;
+
+    // Makes COMn point at the device, replacing an earlier link of that name.
+    void link(int portNumber, const std::string& devicePath);
+    void unlink(int portNumber);
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+}  // namespace testsupport
