@@ -1,0 +1,295 @@
+#include "comm/TCommPackage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace KestrumComm32 {
+
+namespace {
+
+constexpr int readChunk = 2048;
+constexpr std::uint32_t initialQueueSize = 16;
+constexpr std::uint32_t initialPackageSize = 4096;
+// Doubled head and tail; every data byte may take an escape before it.
+constexpr std::uint32_t maxMarkBytes = 4;
+
+}  // namespace
+
+TCommPackage::TCommPackage(TComm32* engine)
+    : engine_(engine),
+      received_(initialQueueSize, initialPackageSize + TPackageRecord::HeadSize),
+      toSend_(initialQueueSize, initialPackageSize + TPackageRecord::HeadSize)
+{
+    _AllocBuffer();
+    timerThread_ = std::thread([this] { _TimerThread(); });
+    savedEngineNotify_ = engine_->fGetOnCommNotify();
+    engine_->fSetOnCommNotify([this](void* Sender, int mask) { fNewCommNotify(Sender, mask); });
+}
+
+TCommPackage::~TCommPackage()
+{
+    if (engine_)
+        engine_->fSetOnCommNotify(savedEngineNotify_);
+    run_ = false;
+    timerEvent_.set();
+    // Joined rather than polled: the buffers below must outlive the thread.
+    timerThread_.join();
+}
+
+TFrameMarks TCommPackage::marks() const
+{
+    return {FrameHead.load(), FrameTail.load(), FrameCtrl.load(), DoubleFrameMark.load()};
+}
+
+void TCommPackage::_AllocBuffer()
+{
+    std::uint32_t size = packageSize_.load();
+    current_.Allocate(size);
+    encoded_.Allocate(2 * size + maxMarkBytes);
+    staging_.Allocate(size);
+}
+
+void TCommPackage::fSetActive(bool value)
+{
+    Lock lock(lock_);
+    resetLocked(value);
+}
+
+void TCommPackage::resetLocked(bool value)
+{
+    active_ = value;
+    parser_.Reset();
+    handedOver_ = 0;
+    current_.SetLength(0);
+    encoded_.SetLength(0);
+    received_.Clear();
+    toSend_.Clear();
+    timerEvent_.set();
+}
+
+template <class Change>
+void TCommPackage::rebuild(Change change)
+{
+    Lock lock(lock_);
+    bool wasActive = active_.load();
+    if (wasActive)
+        resetLocked(false);
+    change();
+    if (wasActive)
+        resetLocked(true);
+}
+
+void TCommPackage::fSetQSize(std::uint32_t n)
+{
+    rebuild([&] {
+        queueSize_ = n;
+        received_.SetQueue(static_cast<std::int32_t>(n), received_.RecordSize());
+        toSend_.SetQueue(static_cast<std::int32_t>(n), toSend_.RecordSize());
+    });
+}
+
+void TCommPackage::fSetPkgSz(std::uint32_t n)
+{
+    rebuild([&] {
+        packageSize_ = n;
+        auto recordSize = static_cast<std::int32_t>(n + TPackageRecord::HeadSize);
+        received_.SetQueue(received_.SlotCount(), recordSize);
+        toSend_.SetQueue(toSend_.SlotCount(), recordSize);
+        _AllocBuffer();
+    });
+}
+
+void TCommPackage::fSetPkgType(TCommPackageType type)
+{
+    rebuild([&] { packageType_ = type; });
+}
+
+void TCommPackage::fSetPkgInterval(std::uint32_t ms)
+{
+    packageInterval_ = ms;
+    timerEvent_.set();
+}
+
+void TCommPackage::fSetNotify(TPackageNotify notify)
+{
+    std::lock_guard<std::mutex> lock(notifyLock_);
+    notify_ = std::move(notify);
+}
+
+void TCommPackage::CallNotify(int flags)
+{
+    TPackageNotify notify;
+    {
+        std::lock_guard<std::mutex> lock(notifyLock_);
+        notify = notify_;
+    }
+    if (notify)
+        notify(this, flags);
+}
+
+std::uint32_t TCommPackage::ReadPackage(void* buf, std::uint32_t len)
+{
+    Lock lock(lock_);
+    if (!active_)
+        return 0;
+    if (packageType_ == cptCompatiblePkg) {
+        if (!buf || !received_.Out(staging_.Bytes()))
+            return 0;
+        std::memcpy(buf, staging_.Bytes(), packageSize_ + TPackageRecord::HeadSize);
+        return 1;
+    }
+    if (!buf || len == 0)
+        return received_.Read(staging_.Bytes(), 0) ? staging_.Length() : 0;
+    if (!received_.Out(staging_.Bytes()))
+        return 0;
+    std::uint32_t count = std::min({len, staging_.Length(), staging_.Capacity()});
+    std::memcpy(buf, staging_.Data(), count);
+    return count;
+}
+
+std::uint32_t TCommPackage::WritePackage(const void* buf, std::uint32_t len)
+{
+    Lock lock(lock_);
+    if (!active_ || !buf)
+        return 0;
+    std::uint32_t result = 1;
+    if (packageType_ == cptCompatiblePkg) {
+        std::memcpy(staging_.Bytes(), buf, packageSize_ + TPackageRecord::HeadSize);
+    } else {
+        if (len == 0)
+            return 0;
+        result = std::min(len, packageSize_.load());
+        staging_.SetLength(result);
+        std::memcpy(staging_.Data(), buf, result);
+    }
+    if (!toSend_.In(staging_.Bytes()))
+        return 0;
+    _WritePackage();
+    return result;
+}
+
+void TCommPackage::PurgeRead()
+{
+    Lock lock(lock_);
+    if (!active_)
+        return;
+    engine_->PurgeRead(false);
+    received_.Clear();
+}
+
+void TCommPackage::PurgeWrite()
+{
+    Lock lock(lock_);
+    if (!active_)
+        return;
+    toSend_.Clear();
+    engine_->PurgeWrite(false);
+}
+
+void TCommPackage::fNewCommNotify(void* Sender, int mask)
+{
+    int flags = 0;
+    {
+        Lock lock(lock_);
+        if (active_) {
+            flags = mask & ~static_cast<int>(platform::EV_RXCHAR | platform::EV_TXEMPTY);
+            if ((mask & platform::EV_RXCHAR) && packageType_ != cptFrameTimeout) {
+                _ReadHeadTailPackage();
+                if (!received_.Empty())
+                    flags |= cpnPackageReceived;
+            }
+            if (mask & platform::EV_TXEMPTY) {
+                _WritePackage();
+                if (toSend_.Empty())
+                    flags |= cpnWriteQueueEmpty;
+            }
+        }
+    }
+    if (flags != 0)
+        CallNotify(flags);
+    if (savedEngineNotify_)
+        savedEngineNotify_(Sender, mask);
+}
+
+int TCommPackage::readBlock(std::uint8_t* buf, int len)
+{
+    return static_cast<int>(std::max<long>(0, engine_->Read(buf, len)));
+}
+
+void TCommPackage::_ReadHeadTailPackage()
+{
+    std::uint8_t buf[readChunk];
+    TFrameMarks frameMarks = marks();
+    while (int count = readBlock(buf, readChunk))
+        parser_.Feed(frameMarks, buf, static_cast<std::size_t>(count), current_, received_);
+}
+
+bool TCommPackage::_ReadTimeoutPackage()
+{
+    std::uint8_t buf[readChunk];
+    bool readAny = false;
+    while (int count = readBlock(buf, readChunk)) {
+        readAny = true;
+        current_.Append(buf, static_cast<std::uint32_t>(count));
+    }
+    return readAny;
+}
+
+void TCommPackage::_EncodePackage()
+{
+    std::uint32_t count = std::min(staging_.Length(), packageSize_.load());
+    encoded_.SetLength(EncodeFrame(marks(), staging_.Data(), count, encoded_.Data()));
+}
+
+int TCommPackage::writeTail(const std::uint8_t* data, std::uint32_t count)
+{
+    return static_cast<int>(std::max<long>(0, engine_->Write(data, static_cast<long>(count))));
+}
+
+void TCommPackage::_WritePackage()
+{
+    if (handedOver_ < encoded_.Length()) {
+        handedOver_ += writeTail(encoded_.Data() + handedOver_, encoded_.Length() - handedOver_);
+        return;
+    }
+    if (toSend_.Empty())
+        return;
+    if (packageType_ == cptFrameTimeout) {
+        toSend_.Out(encoded_.Bytes());
+    } else {
+        toSend_.Out(staging_.Bytes());
+        _EncodePackage();
+    }
+    handedOver_ = writeTail(encoded_.Data(), encoded_.Length());
+}
+
+bool TCommPackage::completeTimedOutPackage()
+{
+    Lock lock(lock_);
+    if (packageType_ != cptFrameTimeout || !active_)
+        return false;
+    if (_ReadTimeoutPackage() || current_.Empty())
+        return false;
+    received_.In(current_.Bytes());
+    current_.SetLength(0);
+    return true;
+}
+
+void TCommPackage::_TimerThread()
+{
+    while (run_) {
+        bool draining = packageType_ == cptFrameTimeout && active_;
+        timerEvent_.wait(draining ? packageInterval_.load() : platform::WaitForever);
+        if (!run_)
+            break;
+        if (!completeTimedOutPackage())
+            continue;
+        // A throwing handler must not end the program from this thread.
+        try {
+            CallNotify(cpnPackageReceived);
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace KestrumComm32
