@@ -45,6 +45,12 @@ TKestrumString::TKestrumString(const AnsiString& s)
     Assign(s.c_str());
 }
 
+TKestrumString::TKestrumString(const WideString& s)
+    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+{
+    Assign(s.c_str());
+}
+
 TKestrumString::~TKestrumString()
 {
     delete[] Buf;
@@ -163,6 +169,18 @@ int TKestrumString::vprintf(const char* fmt, va_list args)
 TKestrumString::operator AnsiString() const
 {
     return AnsiString(Buf);
+}
+
+TKestrumString::operator WideString() const
+{
+    const int size = platform::multiByteToWide(_SysLocale.CodePage, Buf, -1, nullptr, 0);
+    if (size <= 0)
+        return {};
+    WideString wide(std::size_t(size), u'\0');
+    if (platform::multiByteToWide(_SysLocale.CodePage, Buf, -1, wide.data(), size) != size)
+        return {};
+    wide.resize(std::size_t(size) - 1);
+    return wide;
 }
 
 int TKestrumString::Pos(const TKestrumString& sub) const

@@ -5,6 +5,7 @@
 // finds nothing gives -1.
 #include "base/TStringLocale.h"
 #include "platform/AnsiString.h"
+#include "platform/WideString.h"
 
 #include <cstdarg>
 
@@ -25,6 +26,8 @@ public:
     TKestrumString(const char16_t* s);
     TKestrumString(const TKestrumString& s);
     TKestrumString(const AnsiString& s);
+    // Converted with the code page of _SysLocale.
+    TKestrumString(const WideString& s);
     virtual ~TKestrumString();
     TKestrumString& operator=(const TKestrumString& s);
 
@@ -50,6 +53,8 @@ public:
     int vprintf(const char* fmt, va_list args) __attribute__((format(printf, 2, 0)));
 
     operator AnsiString() const;
+    // Converted with the code page of _SysLocale, whatever this string's own.
+    operator WideString() const;
 
     int Pos(const TKestrumString& sub) const;
     // As Pos, but never matches at a trail byte of a double-byte character.

@@ -43,6 +43,25 @@ TEST(KestrumString, ConstructorsGiveTheTextOrTheEmptyTextOnTheDefaultLocale)
     EXPECT_EQ(TKestrumString("abc").BufSize, 4);
 }
 
+// Sets the default locale for one test and restores it after.
+class KestrumStringOnBig5Default : public testing::Test {
+protected:
+    void SetUp() override { _SysLocale.InitLCID(0x0404); }
+    void TearDown() override { _SysLocale.InitLCID(savedLcid_); }
+
+private:
+    const std::uint32_t savedLcid_ = _SysLocale.Lcid;
+};
+
+TEST_F(KestrumStringOnBig5Default, WideStringsConvertWithTheDefaultLocalesCodePage)
+{
+    EXPECT_EQ(text(TKestrumString(WideString(u"中國"))), "\xA4\xA4\xB0\xEA");
+    EXPECT_EQ(text(TKestrumString(WideString())), "");
+    // A4 A4 is a kana in GBK but the string's own locale is not used here
+    EXPECT_EQ(WideString(onLocale("\xA4\xA4", 0x0804)), u"中");
+    EXPECT_EQ(WideString(TKestrumString()), u"");
+}
+
 TEST(KestrumString, AllocBufSizesExactlyWithAtLeastOneByte)
 {
     TKestrumString s;
