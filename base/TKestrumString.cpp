@@ -15,38 +15,51 @@ bool isTrimByte(char byte)
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
 }
 
+int firstKeptByte(const char* text, int length)
+{
+    int first = 0;
+    while (first < length && isTrimByte(text[first]))
+        ++first;
+    return first;
+}
+
+// The end of the text without its trailing trim bytes, never before first.
+int endOfKeptBytes(const char* text, int first, int length)
+{
+    int end = length;
+    while (end > first && isTrimByte(text[end - 1]))
+        --end;
+    return end;
+}
+
 }  // namespace
 
-TKestrumString::TKestrumString() : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+TKestrumString::TKestrumString()
 {
     Clear();
 }
 
-TKestrumString::TKestrumString(const char* s) : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
+TKestrumString::TKestrumString(const char* s)
 {
     Assign(s);
 }
 
 TKestrumString::TKestrumString(const char16_t* s)
-    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
 {
     Assign(s);
 }
 
 TKestrumString::TKestrumString(const TKestrumString& s)
-    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
 {
     Assign(s);
 }
 
 TKestrumString::TKestrumString(const AnsiString& s)
-    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
 {
     Assign(s.c_str());
 }
 
 TKestrumString::TKestrumString(const WideString& s)
-    : Buf(nullptr), BufSize(0), Locale(&_SysLocale)
 {
     Assign(s.c_str());
 }
@@ -185,26 +198,12 @@ TKestrumString::operator WideString() const
 
 int TKestrumString::Pos(const TKestrumString& sub) const
 {
-    const int length = _Length();
-    const int subLength = sub._Length();
-    for (int i = 0; i <= length - subLength; ++i) {
-        if (std::memcmp(Buf + i, sub.Buf, std::size_t(subLength)) == 0)
-            return i;
-    }
-    return -1;
+    return _Find(sub, false);
 }
 
 int TKestrumString::AnsiPos(const TKestrumString& sub) const
 {
-    const int length = _Length();
-    const int subLength = sub._Length();
-    int state = 0;
-    for (int i = 0; i <= length - subLength; ++i) {
-        state = state == 1 ? 2 : (Locale->IsLeadByte(static_cast<unsigned char>(Buf[i])) ? 1 : 0);
-        if (state != 2 && std::memcmp(Buf + i, sub.Buf, std::size_t(subLength)) == 0)
-            return i;
-    }
-    return -1;
+    return _Find(sub, true);
 }
 
 TKestrumString TKestrumString::UpperCase() const
@@ -266,31 +265,19 @@ TKestrumString TKestrumString::SubString(int pos, int count) const
 
 TKestrumString TKestrumString::Trim() const
 {
-    const int length = _Length();
-    int first = 0;
-    while (first < length && isTrimByte(Buf[first]))
-        ++first;
-    int end = length;
-    while (end > first && isTrimByte(Buf[end - 1]))
-        --end;
-    return _OnSysLocale(Buf + first, end - first);
+    const int first = firstKeptByte(Buf, _Length());
+    return _OnSysLocale(Buf + first, endOfKeptBytes(Buf, first, _Length()) - first);
 }
 
 TKestrumString TKestrumString::TrimLeft() const
 {
-    const int length = _Length();
-    int first = 0;
-    while (first < length && isTrimByte(Buf[first]))
-        ++first;
-    return _OnSysLocale(Buf + first, length - first);
+    const int first = firstKeptByte(Buf, _Length());
+    return _OnSysLocale(Buf + first, _Length() - first);
 }
 
 TKestrumString TKestrumString::TrimRight() const
 {
-    int end = _Length();
-    while (end > 0 && isTrimByte(Buf[end - 1]))
-        --end;
-    return _OnSysLocale(Buf, end);
+    return _OnSysLocale(Buf, endOfKeptBytes(Buf, 0, _Length()));
 }
 
 TKestrumString TKestrumString::operator+(const TKestrumString& s) const
@@ -308,6 +295,20 @@ TKestrumString TKestrumString::operator+(const TKestrumString& s) const
 int TKestrumString::_Length() const
 {
     return int(std::strlen(Buf));
+}
+
+int TKestrumString::_Find(const TKestrumString& sub, bool skipTrailBytes) const
+{
+    const int length = _Length();
+    const int subLength = sub._Length();
+    int state = 0;  // 0 single byte, 1 lead byte, 2 trail byte
+    for (int i = 0; i <= length - subLength; ++i) {
+        if (skipTrailBytes)
+            state = state == 1 ? 2 : (Locale->IsLeadByte(static_cast<unsigned char>(Buf[i])) ? 1 : 0);
+        if (state != 2 && std::memcmp(Buf + i, sub.Buf, std::size_t(subLength)) == 0)
+            return i;
+    }
+    return -1;
 }
 
 void TKestrumString::_AssignBytes(const char* bytes, int length)

@@ -14,11 +14,11 @@ namespace TKestrumFuncs {
 class TKestrumString {
 public:
     // Never null while the object lives.
-    char* Buf;
+    char* Buf = nullptr;
     // Size of Buf, NUL included.
-    int BufSize;
+    int BufSize = 0;
     // _SysLocale (not owned) or a copy owned by this string.
-    TStringLocale* Locale;
+    TStringLocale* Locale = &_SysLocale;
 
     TKestrumString();
     TKestrumString(const char* s);
@@ -80,6 +80,7 @@ public:
 
 private:
     int _Length() const;
+    int _Find(const TKestrumString& sub, bool skipTrailBytes) const;
     void _AssignBytes(const char* bytes, int length);
     static TKestrumString _OnSysLocale(const char* bytes, int length);
 };
