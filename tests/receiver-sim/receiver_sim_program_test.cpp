@@ -1,0 +1,128 @@
+#include "tools/receiver-sim/Identity.h"
+
+#include "tests/receiver-sim/ToolEnd.h"
+#include "tests/support/TemporaryComDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace receiver_sim_test;
+
+class ReceiverSimProgram : public ::testing::Test {
+protected:
+    ~ReceiverSimProgram() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (output)
+            fclose(output);
+    }
+
+    // Starts the program and returns the first line it prints.
+    std::string start(std::vector<std::string> arguments)
+    {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return "";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        arguments.insert(arguments.begin(), RECEIVER_SIM_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn(&pid, RECEIVER_SIM_PROGRAM, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        output = fdopen(pipeFds[0], "r");
+        char line[64] = {};
+        if (!fgets(line, sizeof line, output))
+            return "";
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    int stop(int signal)
+    {
+        kill(pid, signal);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+
+    // Names the directory through ROVANTA_COM_DIR, which the program reads.
+    testsupport::TemporaryComDir comDir;
+    std::filesystem::path directory = comDir.path();
+    pid_t pid = -1;
+    FILE* output = nullptr;
+};
+
+TEST_F(ReceiverSimProgram, PrintsItsComNameAnswersAsConfiguredAndCleansUpOnSignal)
+{
+    const std::string name = start({"--machine-number", "ABCD5678", "--module-type", "6", "--instrument-length", "38"});
+    ASSERT_EQ(name, "COM1");
+    {
+        ToolEnd tool((directory / name).string());
+        const receiver_sim::Identity identity{.machineNumber = "ABCD5678", .moduleType = 6, .instrumentDataLength = 38};
+        const std::string vc = receiver_sim::instrumentInfoReply(identity);
+        tool.write(std::string("$$VC\x00\x00\x15\r\n", 9));
+        EXPECT_EQ(tool.readAtLeast(vc.size()), vc);
+        const std::string sh = receiver_sim::productInfoReply(identity);
+        tool.write(std::string("$$SH\x00\x00\x1B\r\n", 9));
+        EXPECT_EQ(tool.readAtLeast(sh.size()), sh);
+    }
+    const int status = stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(directory / name)));
+}
+
+TEST_F(ReceiverSimProgram, FaultOptionsApplyToEveryAnswer)
+{
+    testsupport::TemporaryComDir other;
+    const std::string name = start({"--dir", other.path(), "--garbage", "$"});
+    ASSERT_EQ(name, "COM1");
+    EXPECT_TRUE(std::filesystem::is_empty(directory)) << "--dir overrides the environment";
+    ToolEnd tool(other.path() + "/" + name);
+    const std::string sh = "$" + receiver_sim::productInfoReply({});
+    tool.write(std::string("$$SH\x00\x00\x1B\r\n", 9));
+    EXPECT_EQ(tool.readAtLeast(sh.size()), sh);
+}
+
+TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
+{
+    const std::vector<std::string> cases[] = {
+        {"--machine-number", "123"},
+        {"--host-firmware", "300"},
+        {"--no-such-option"},
+        {"--delay"},
+    };
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(start(arguments), "");
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments[0];
+        fclose(output);
+        output = nullptr;
+        EXPECT_TRUE(std::filesystem::is_empty(directory));
+    }
+}
+
+}  // namespace

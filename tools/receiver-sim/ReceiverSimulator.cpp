@@ -1,0 +1,257 @@
+#include "tools/receiver-sim/ReceiverSimulator.h"
+
+#include "tools/receiver-sim/WireFrames.h"
+
+#include <cerrno>
+#include <ctime>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace receiver_sim {
+
+namespace {
+
+// GGA output waits while this much is still unsent (nobody reads the port).
+constexpr std::size_t kOutboxLimit = 4096;
+
+}  // namespace
+
+ReceiverSimulator::ReceiverSimulator(Identity identity)
+    : identity_(std::move(identity))
+{
+    stopEvent_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopEvent_ < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd");
+    installReceiverHandlers();
+}
+
+ReceiverSimulator::~ReceiverSimulator()
+{
+    stop();
+    close(stopEvent_);
+}
+
+void ReceiverSimulator::installReceiverHandlers()
+{
+    handlers_["$$VC"] = [this](const Request&) {
+        std::lock_guard lock(mutex_);
+        return instrumentInfoReply(identity_);
+    };
+    handlers_["$$SH"] = [this](const Request&) {
+        std::lock_guard lock(mutex_);
+        return productInfoReply(identity_);
+    };
+    handlers_["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
+    handlers_["log gpgga ontime 1"] = [this](const Request&) {
+        nextNmea_ = Clock::now() + nmeaInterval();
+        return std::string();
+    };
+    const Handler stopOutput = [this](const Request&) {
+        nextNmea_.reset();
+        return std::string();
+    };
+    handlers_["unlogall com1"] = stopOutput;
+    handlers_["Unlogall"] = stopOutput;
+}
+
+void ReceiverSimulator::start()
+{
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { run(); });
+}
+
+void ReceiverSimulator::stop()
+{
+    if (!thread_.joinable())
+        return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(stopEvent_, &one, sizeof one);
+    thread_.join();
+}
+
+std::string ReceiverSimulator::publish(const std::filesystem::path& directory)
+{
+    link_ = std::make_unique<ComLink>(directory, slavePath());
+    return link_->name();
+}
+
+void ReceiverSimulator::setIdentity(const Identity& identity)
+{
+    std::lock_guard lock(mutex_);
+    identity_ = identity;
+}
+
+void ReceiverSimulator::setHandler(const std::string& key, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    handlers_[key] = std::move(handler);
+}
+
+void ReceiverSimulator::setFrameSize(const std::string& head, RequestScanner::FrameSize size)
+{
+    std::lock_guard lock(mutex_);
+    scanner_.setFrameSize(head, std::move(size));
+}
+
+void ReceiverSimulator::setFault(const std::string& key, const Fault& fault)
+{
+    std::lock_guard lock(mutex_);
+    faults_[key] = fault;
+}
+
+void ReceiverSimulator::clearFaults()
+{
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+void ReceiverSimulator::setNmeaInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard lock(mutex_);
+    nmeaInterval_ = interval;
+}
+
+std::string ReceiverSimulator::received() const
+{
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+void ReceiverSimulator::clearReceived()
+{
+    std::lock_guard lock(mutex_);
+    received_.clear();
+}
+
+bool ReceiverSimulator::waitForReceived(const std::function<bool(const std::string&)>& done,
+                                        std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(mutex_);
+    return receivedChanged_.wait_for(lock, timeout, [&] { return done(received_); });
+}
+
+void ReceiverSimulator::run()
+{
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        sendNmeaWhenDue(now);
+        moveDueWrites(now);
+        pollfd fds[2] = {
+            {pty_.masterFd(), static_cast<short>(POLLIN | (outbox_.empty() ? 0 : POLLOUT)), 0},
+            {stopEvent_, POLLIN, 0},
+        };
+        if (poll(fds, 2, pollTimeoutMs(now)) < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents & POLLIN)
+            return;
+        if (fds[0].revents & POLLIN)
+            readFromTool();
+        if (fds[0].revents & POLLOUT)
+            writeToTool();
+    }
+}
+
+void ReceiverSimulator::readFromTool()
+{
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(pty_.masterFd(), buffer, sizeof buffer);
+        if (count <= 0)
+            return;
+        const std::string_view bytes(buffer, static_cast<std::size_t>(count));
+        std::vector<Request> requests;
+        {
+            std::lock_guard lock(mutex_);
+            received_.append(bytes);
+            requests = scanner_.feed(bytes);
+        }
+        receivedChanged_.notify_all();
+        for (const Request& request : requests)
+            answer(request);
+    }
+}
+
+void ReceiverSimulator::answer(const Request& request)
+{
+    Handler handler;
+    Fault fault;
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = handlers_.find(request.key);
+        if (found == handlers_.end())
+            return;
+        handler = found->second;
+        auto faulty = faults_.find(request.key);
+        if (faulty == faults_.end())
+            faulty = faults_.find("");
+        if (faulty != faults_.end())
+            fault = faulty->second;
+    }
+    schedule(faultedWrites(handler(request), fault));
+}
+
+void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes)
+{
+    // Answers keep their order: each starts after the one scheduled before.
+    Clock::time_point due = Clock::now();
+    if (!scheduled_.empty() && scheduled_.back().due > due)
+        due = scheduled_.back().due;
+    for (const TimedWrite& write : writes) {
+        due += write.after;
+        scheduled_.push_back({due, write.bytes});
+    }
+}
+
+std::chrono::milliseconds ReceiverSimulator::nmeaInterval() const
+{
+    std::lock_guard lock(mutex_);
+    return nmeaInterval_;
+}
+
+void ReceiverSimulator::sendNmeaWhenDue(Clock::time_point now)
+{
+    if (!nextNmea_ || *nextNmea_ > now)
+        return;
+    nextNmea_ = now + nmeaInterval();
+    if (outbox_.size() < kOutboxLimit)
+        scheduled_.push_back({now, ggaSentence(std::time(nullptr))});
+}
+
+void ReceiverSimulator::moveDueWrites(Clock::time_point now)
+{
+    while (!scheduled_.empty() && scheduled_.front().due <= now) {
+        outbox_ += scheduled_.front().bytes;
+        scheduled_.pop_front();
+    }
+    if (!outbox_.empty())
+        writeToTool();
+}
+
+void ReceiverSimulator::writeToTool()
+{
+    while (!outbox_.empty()) {
+        const ssize_t count = write(pty_.masterFd(), outbox_.data(), outbox_.size());
+        if (count <= 0)
+            return;
+        outbox_.erase(0, static_cast<std::size_t>(count));
+    }
+}
+
+int ReceiverSimulator::pollTimeoutMs(Clock::time_point now) const
+{
+    std::optional<Clock::time_point> wake;
+    if (!scheduled_.empty())
+        wake = scheduled_.front().due;
+    if (nextNmea_ && (!wake || *nextNmea_ < *wake))
+        wake = nextNmea_;
+    if (!wake)
+        return -1;
+    if (*wake <= now)
+        return 0;
+    // Round up so the wake-up is never early and the loop never spins.
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*wake - now).count());
+}
+
+}  // namespace receiver_sim

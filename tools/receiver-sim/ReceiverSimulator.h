@@ -1,0 +1,102 @@
+#pragma once
+// A receiver on a pseudo-terminal, for trying and testing the tool without
+// hardware. It runs on a thread of its own, records every byte the tool
+// sends, and answers requests through a table of handlers keyed by the
+// request's key (see Request). Faults can be laid on the answers per key.
+#include "tools/receiver-sim/ComLink.h"
+#include "tools/receiver-sim/Fault.h"
+#include "tools/receiver-sim/Identity.h"
+#include "tools/receiver-sim/PseudoTerminal.h"
+#include "tools/receiver-sim/Request.h"
+#include "tools/receiver-sim/RequestScanner.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace receiver_sim {
+
+class ReceiverSimulator {
+public:
+    // The reply bytes to a request; empty for none. Called on the
+    // simulator's thread.
+    using Handler = std::function<std::string(const Request&)>;
+
+    explicit ReceiverSimulator(Identity identity = {});
+    ~ReceiverSimulator();
+    ReceiverSimulator(const ReceiverSimulator&) = delete;
+    ReceiverSimulator& operator=(const ReceiverSimulator&) = delete;
+
+    void start();
+    // Ends the thread and waits for it; the pseudo-terminal stays until the
+    // object goes.
+    void stop();
+
+    const std::string& slavePath() const { return pty_.slavePath(); }
+    // Links the slave as the first free COMn in directory and returns that
+    // name; the link goes with the object.
+    std::string publish(const std::filesystem::path& directory);
+
+    void setIdentity(const Identity& identity);
+    void setHandler(const std::string& key, Handler handler);
+    void setFrameSize(const std::string& head, RequestScanner::FrameSize size);
+    // Key "" lays the fault on every answer without a fault of its own.
+    void setFault(const std::string& key, const Fault& fault);
+    void clearFaults();
+    // GGA sentences go out at this interval once asked for (one second).
+    void setNmeaInterval(std::chrono::milliseconds interval);
+
+    std::string received() const;
+    void clearReceived();
+    // Waits until done(received bytes) holds or the timeout passes; returns
+    // whether it holds.
+    bool waitForReceived(const std::function<bool(const std::string&)>& done,
+                         std::chrono::milliseconds timeout) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct ScheduledWrite {
+        Clock::time_point due;
+        std::string bytes;
+    };
+
+    void installReceiverHandlers();
+    void run();
+    void readFromTool();
+    void answer(const Request& request);
+    void schedule(const std::vector<TimedWrite>& writes);
+    std::chrono::milliseconds nmeaInterval() const;
+    void sendNmeaWhenDue(Clock::time_point now);
+    void moveDueWrites(Clock::time_point now);
+    void writeToTool();
+    int pollTimeoutMs(Clock::time_point now) const;
+
+    PseudoTerminal pty_;
+    std::unique_ptr<ComLink> link_;
+    int stopEvent_ = -1;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable receivedChanged_;
+    Identity identity_;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, Fault> faults_;
+    RequestScanner scanner_;
+    std::chrono::milliseconds nmeaInterval_{1000};
+    std::string received_;
+
+    // Owned by the simulator's thread; its handlers run there too.
+    std::deque<ScheduledWrite> scheduled_;
+    std::string outbox_;
+    std::optional<Clock::time_point> nextNmea_;
+};
+
+}  // namespace receiver_sim

@@ -1,0 +1,26 @@
+#pragma once
+// The simulated receiver's own builders of what it puts on the wire. They are
+// written from the link's frame layouts, not shared with the tool, so the
+// tool's parsing is checked against an independent reading of the layouts.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace receiver_sim {
+
+// "$$", two type letters, the 16-bit little-endian data length, the data, the
+// XOR of all bytes before it, CR LF.
+std::string dollarFrame(std::string_view type, std::string_view data);
+
+// Offset of a "$$" frame's checksum byte, or npos when bytes is shorter.
+std::size_t checksumOffset(std::string_view frame);
+
+// True when a "$$" frame's checksum byte is the XOR of the bytes before it.
+bool dollarFrameChecksumOk(std::string_view frame);
+
+// One NMEA GGA sentence for the given UTC time, with its "*hh" checksum and
+// CR LF.
+std::string ggaSentence(std::time_t utc);
+
+}  // namespace receiver_sim

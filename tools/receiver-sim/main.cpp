@@ -1,0 +1,135 @@
+// receiver-sim: a simulated receiver on a pseudo-terminal. It publishes the
+// terminal as the first free COMn in the link directory, prints that name,
+// and answers the tool until it gets SIGINT, SIGTERM or SIGHUP.
+#include "tools/receiver-sim/ReceiverSimulator.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace receiver_sim;
+
+const char* const kUsage =
+    "usage: receiver-sim [--dir DIR] [identity options] [fault options]\n"
+    "  --dir DIR               directory of COMn links (default: $ROVANTA_COM_DIR)\n"
+    "identity:\n"
+    "  --machine-number TEXT   7 or 8 characters (1234567)\n"
+    "  --host-firmware N       host firmware version byte (13)\n"
+    "  --module-firmware N     module firmware version byte (21)\n"
+    "  --hardware N            hardware version byte (11)\n"
+    "  --board-type N          board type byte (2)\n"
+    "  --module-type N         GPRS module type, 1-6 (3)\n"
+    "  --suffix N              1: C, 0: E, other: none (1)\n"
+    "  --extra-suffix          add the S suffix\n"
+    "  --instrument-length N   data length of the instrument information (40)\n"
+    "faults, on every answer:\n"
+    "  --silent                never answer\n"
+    "  --wrong-checksum        spoil the checksum of \"$$\" answers\n"
+    "  --garbage TEXT          send TEXT before each answer\n"
+    "  --split N               send each answer in two writes, the first N bytes long\n"
+    "  --delay MS              wait MS milliseconds before answering\n";
+
+struct Options {
+    std::string directory;
+    Identity identity;
+    Fault fault;
+};
+
+std::uint8_t byteValue(const std::string& text)
+{
+    const int value = std::stoi(text, nullptr, 0);
+    if (value < 0 || value > 255)
+        throw std::out_of_range(text);
+    return static_cast<std::uint8_t>(value);
+}
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    if (const char* directory = std::getenv("ROVANTA_COM_DIR"))
+        options.directory = directory;
+    Identity& id = options.identity;
+    Fault& fault = options.fault;
+    const std::map<std::string, std::function<void(const std::string&)>> withValue = {
+        {"--dir", [&](const std::string& v) { options.directory = v; }},
+        {"--machine-number", [&](const std::string& v) { id.machineNumber = v; }},
+        {"--host-firmware", [&](const std::string& v) { id.hostFirmware = byteValue(v); }},
+        {"--module-firmware", [&](const std::string& v) { id.moduleFirmware = byteValue(v); }},
+        {"--hardware", [&](const std::string& v) { id.hardware = byteValue(v); }},
+        {"--board-type", [&](const std::string& v) { id.boardType = byteValue(v); }},
+        {"--module-type", [&](const std::string& v) { id.moduleType = byteValue(v); }},
+        {"--suffix", [&](const std::string& v) { id.suffixFlag = byteValue(v); }},
+        {"--instrument-length", [&](const std::string& v) { id.instrumentDataLength = static_cast<std::uint16_t>(std::stoul(v)); }},
+        {"--garbage", [&](const std::string& v) { fault.leadingGarbage = v; }},
+        {"--split", [&](const std::string& v) { fault.splitAt = std::stoul(v); }},
+        {"--delay", [&](const std::string& v) { fault.delay = std::chrono::milliseconds(std::stoul(v)); }},
+    };
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--extra-suffix", [&] { id.extraSuffix = true; }},
+        {"--silent", [&] { fault.silent = true; }},
+        {"--wrong-checksum", [&] { fault.wrongChecksum = true; }},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (const auto flag = flags.find(name); flag != flags.end()) {
+            flag->second();
+        } else if (const auto option = withValue.find(name); option != withValue.end() && i + 1 < argc) {
+            option->second(argv[++i]);
+        } else {
+            throw std::invalid_argument(name);
+        }
+    }
+    if (id.machineNumber.size() != 7 && id.machineNumber.size() != 8)
+        throw std::invalid_argument("--machine-number needs 7 or 8 characters");
+    if (options.directory.empty())
+        throw std::invalid_argument("no link directory: give --dir or set ROVANTA_COM_DIR");
+    return options;
+}
+
+sigset_t endSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    try {
+        options = parse(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "receiver-sim: bad argument: " << e.what() << "\n" << kUsage;
+        return 2;
+    }
+    // Block the end signals before any thread starts, so only sigwait sees them.
+    const sigset_t signals = endSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    try {
+        ReceiverSimulator simulator(options.identity);
+        simulator.setFault("", options.fault);
+        const std::string name = simulator.publish(options.directory);
+        simulator.start();
+        std::cout << name << std::endl;
+        std::cerr << "receiver-sim: " << name << " -> " << simulator.slavePath() << "\n";
+        int received = 0;
+        sigwait(&signals, &received);
+    } catch (const std::exception& e) {
+        std::cerr << "receiver-sim: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
