@@ -4,25 +4,12 @@ namespace ReceiverFrames {
 
 namespace {
 
-constexpr char kStx = 0x02;
-constexpr char kEtx = 0x03;
-constexpr char kBoardStatus = 0x00;
-constexpr char kBoardPacketType = 0x64;
-constexpr std::size_t kBoardDataLength = 13;
-
 char xorOf(std::string_view bytes)
 {
     unsigned char sum = 0;
     for (char c : bytes)
         sum ^= static_cast<unsigned char>(c);
     return static_cast<char>(sum);
-}
-
-AnsiString withNul(std::string_view text)
-{
-    AnsiString bytes(text);
-    bytes += '\0';
-    return bytes;
 }
 
 }  // namespace
@@ -54,35 +41,6 @@ bool ChecksumOk(std::string_view frame)
         return false;
     return xorOf(frame.substr(0, checked)) == frame[checked];
 }
-
-AnsiString BuildBoardFrame(std::string_view data)
-{
-    AnsiString frame{kStx, kBoardStatus, kBoardPacketType, static_cast<char>(kBoardDataLength)};
-    frame += data.substr(0, kBoardDataLength);
-    frame.resize(4 + kBoardDataLength, '\0');
-    unsigned char sum = 0;
-    for (std::size_t i = 1; i < frame.size(); ++i)
-        sum += static_cast<unsigned char>(frame[i]);
-    frame += static_cast<char>(sum);
-    frame += kEtx;
-    return frame;
-}
-
-const AnsiString kOutputOffFrame =
-    BuildBoardFrame(std::string_view("\x00\x00\x00\x03\x00\x01\x00\x07\x04\xFF\x00\x00\x00", 13));
-const AnsiString kCom1GgaFrame =
-    BuildBoardFrame(std::string_view("\x00\x00\x00\x03\x00\x01\x00\x07\x04\x06\x00\x03\x00", 13));
-const AnsiString kCom2GgaFrame =
-    BuildBoardFrame(std::string_view("\x00\x00\x00\x03\x00\x01\x00\x07\x04\x06\x01\x03\x00", 13));
-
-const AnsiString kUnlogallCom1OnOpen = withNul("unlogall com1\r\n");
-const AnsiString kUnlogallCom1 = "unlogall com1\r\n";
-const AnsiString kUnlogall = withNul("Unlogall\r\n");
-const AnsiString kLogGpggaCom1 = withNul("log gpgga ontime 1\r\n");
-const AnsiString kLogGpggaCom2 = withNul("log com2 gpgga ontime 1\r\n");
-const AnsiString kSaveConfig = withNul("saveconfig\r\n");
-
-const AnsiString kRestoreBaudCommand = "$$SRST";
 
 bool PollDeadlinePassed(std::uint32_t startTick, std::uint32_t nowTick, std::uint32_t deadlineMs)
 {

@@ -12,8 +12,6 @@
 
 namespace ReceiverFrames {
 
-inline constexpr std::size_t kFrameOverhead = 9;
-
 // A "$$" frame of the two-letter type with the given data.
 AnsiString BuildFrame(std::string_view type, std::string_view data);
 
@@ -24,24 +22,25 @@ std::uint16_t DataLength(std::string_view frame);
 // data equals the XOR of everything before it.
 bool ChecksumOk(std::string_view frame);
 
-// The 19-byte STX/ETX board frame around 13 data bytes.
-AnsiString BuildBoardFrame(std::string_view data);
-
-// The three board frames the tool sends.
-extern const AnsiString kOutputOffFrame;
-extern const AnsiString kCom1GgaFrame;
-extern const AnsiString kCom2GgaFrame;
+// The three STX/ETX board frames the tool sends (19 bytes: STX, status 0,
+// type 0x64, length 13, data, sum of status..data mod 256, ETX).
+inline constexpr std::string_view kOutputOffFrame{
+    "\x02\x00\x64\x0D\x00\x00\x00\x03\x00\x01\x00\x07\x04\xFF\x00\x00\x00\x7F\x03", 19};
+inline constexpr std::string_view kCom1GgaFrame{
+    "\x02\x00\x64\x0D\x00\x00\x00\x03\x00\x01\x00\x07\x04\x06\x00\x03\x00\x89\x03", 19};
+inline constexpr std::string_view kCom2GgaFrame{
+    "\x02\x00\x64\x0D\x00\x00\x00\x03\x00\x01\x00\x07\x04\x06\x01\x03\x00\x8A\x03", 19};
 
 // Plain board commands, exactly as written: most carry their terminating NUL.
-extern const AnsiString kUnlogallCom1OnOpen;    // 16 bytes, NUL included
-extern const AnsiString kUnlogallCom1;          // 15 bytes, no NUL
-extern const AnsiString kUnlogall;              // 11 bytes, NUL included
-extern const AnsiString kLogGpggaCom1;          // 21 bytes, NUL included
-extern const AnsiString kLogGpggaCom2;          // 26 bytes, NUL included
-extern const AnsiString kSaveConfig;            // 13 bytes, NUL included
+inline constexpr std::string_view kUnlogallCom1OnOpen{"unlogall com1\r\n\0", 16};
+inline constexpr std::string_view kUnlogallCom1{"unlogall com1\r\n", 15};
+inline constexpr std::string_view kUnlogall{"Unlogall\r\n\0", 11};
+inline constexpr std::string_view kLogGpggaCom1{"log gpgga ontime 1\r\n\0", 21};
+inline constexpr std::string_view kLogGpggaCom2{"log com2 gpgga ontime 1\r\n\0", 26};
+inline constexpr std::string_view kSaveConfig{"saveconfig\r\n\0", 13};
 
 // Restores the receiver's own port to its default baud: six bare bytes.
-extern const AnsiString kRestoreBaudCommand;
+inline constexpr std::string_view kRestoreBaudCommand{"$$SRST", 6};
 
 // Bytes a polled exchange reads per call, and how many it collects at most.
 inline constexpr std::size_t kPollReadSize = 300;

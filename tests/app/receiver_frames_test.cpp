@@ -30,25 +30,36 @@ TEST(ReceiverFrames, WireBytesOfRequestsFramesAndCommands)
         {"signal test start", BuildFrame("GQ", bytes({0x03})),
          bytes({0x24, 0x24, 0x47, 0x51, 0x01, 0x00, 0x03, 0x14, 0x0D, 0x0A})},
         {"length word is little-endian", BuildFrame("GC", std::string(300, '\0')).substr(4, 2), bytes({0x2C, 0x01})},
-        {"output-off frame", kOutputOffFrame,
+        {"output-off frame", std::string(kOutputOffFrame),
          bytes({0x02, 0x00, 0x64, 0x0D, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07, 0x04, 0xFF, 0x00, 0x00, 0x00,
                 0x7F, 0x03})},
-        {"COM1 GGA frame", kCom1GgaFrame,
+        {"COM1 GGA frame", std::string(kCom1GgaFrame),
          bytes({0x02, 0x00, 0x64, 0x0D, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07, 0x04, 0x06, 0x00, 0x03, 0x00,
                 0x89, 0x03})},
-        {"COM2 GGA frame", kCom2GgaFrame,
+        {"COM2 GGA frame", std::string(kCom2GgaFrame),
          bytes({0x02, 0x00, 0x64, 0x0D, 0x00, 0x00, 0x00, 0x03, 0x00, 0x01, 0x00, 0x07, 0x04, 0x06, 0x01, 0x03, 0x00,
                 0x8A, 0x03})},
-        {"unlogall com1 on open", kUnlogallCom1OnOpen, std::string("unlogall com1\r\n\0", 16)},
-        {"unlogall com1 before the modem block", kUnlogallCom1, std::string("unlogall com1\r\n", 15)},
-        {"Unlogall", kUnlogall, std::string("Unlogall\r\n\0", 11)},
-        {"GGA on COM1", kLogGpggaCom1, std::string("log gpgga ontime 1\r\n\0", 21)},
-        {"GGA on COM2", kLogGpggaCom2, std::string("log com2 gpgga ontime 1\r\n\0", 26)},
-        {"saveconfig", kSaveConfig, std::string("saveconfig\r\n\0", 13)},
-        {"restore baud", kRestoreBaudCommand, "$$SRST"},
+        {"unlogall com1 on open", std::string(kUnlogallCom1OnOpen), std::string("unlogall com1\r\n\0", 16)},
+        {"unlogall com1 before the modem block", std::string(kUnlogallCom1), std::string("unlogall com1\r\n", 15)},
+        {"Unlogall", std::string(kUnlogall), std::string("Unlogall\r\n\0", 11)},
+        {"GGA on COM1", std::string(kLogGpggaCom1), std::string("log gpgga ontime 1\r\n\0", 21)},
+        {"GGA on COM2", std::string(kLogGpggaCom2), std::string("log com2 gpgga ontime 1\r\n\0", 26)},
+        {"saveconfig", std::string(kSaveConfig), std::string("saveconfig\r\n\0", 13)},
+        {"restore baud", std::string(kRestoreBaudCommand), "$$SRST"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+TEST(ReceiverFrames, BoardFramesCarryTheSumOfStatusTypeLengthAndData)
+{
+    for (std::string_view frame : {kOutputOffFrame, kCom1GgaFrame, kCom2GgaFrame}) {
+        unsigned sum = 0;
+        for (std::size_t i = 1; i < 17; ++i)
+            sum += static_cast<unsigned char>(frame[i]);
+        EXPECT_EQ(static_cast<unsigned char>(frame[3]), 13u);
+        EXPECT_EQ(static_cast<unsigned char>(frame[17]), sum % 256);
+    }
 }
 
 TEST(ReceiverFrames, ChecksumAcceptsGoodRepliesAndRejectsCorruptOrShortOnes)
