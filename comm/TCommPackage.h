@@ -41,6 +41,8 @@ public:
     static constexpr std::uint8_t DefaultFrameTail = 0xEE;
     static constexpr std::uint8_t DefaultFrameCtrl = 0xEC;
 
+    // Made and destroyed while the engine is closed: the hook is swapped in
+    // and out of the engine's notify closure, which its threads call.
     explicit TCommPackage(TComm32* engine);
     virtual ~TCommPackage();
     TCommPackage(const TCommPackage&) = delete;

@@ -19,6 +19,8 @@ protected:
     static constexpr int PortNo = 7;
 
     void SetUp() override;
+    // The layer's hook is removed from the engine only while it is closed.
+    void TearDown() override { engine.Close(); }
 
     // Switches the layer on with the given type and package size.
     void activate(KestrumComm32::TCommPackageType type, std::uint32_t packageSize = 4096);
