@@ -41,7 +41,13 @@ TZelCustomCommDevice::TZelCustomCommDevice()
 
 TZelCustomCommDevice::~TZelCustomCommDevice()
 {
-    detached_ = true;
+    _Shutdown();
+}
+
+void TZelCustomCommDevice::_Shutdown()
+{
+    if (detached_.exchange(true))
+        return;
     package_->fSetNotify(nullptr);
     package_->fSetActive(false);
     try {

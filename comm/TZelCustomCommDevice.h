@@ -137,6 +137,12 @@ public:
     TNotifyEvent AfterOpen;
     TNotifyEvent BeforeClose;
 
+protected:
+    // Stops every thread that could still call into the component; the
+    // destructor of each class runs it first, before the class's own part is
+    // gone. Runs once.
+    void _Shutdown();
+
 private:
     void closePort();
     void _EvComm(void* Sender, int mask);

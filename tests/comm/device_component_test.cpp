@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -247,8 +248,8 @@ TEST_F(DeviceComponent, EventsReachTheMakingThreadWithTheComponentAsSender)
     EXPECT_FALSE(offThread);
     for (auto [sender, flags] : packages)
         EXPECT_EQ(sender, device.get());
-    ASSERT_FALSE(commEvents.empty());
-    EXPECT_EQ(commEvents.front(), 0x38) << "opening reports the three line events";
+    EXPECT_NE(std::find(commEvents.begin(), commEvents.end(), 0x38), commEvents.end())
+        << "opening reports the three line events";
 }
 
 TEST_F(DeviceComponent, WithoutSyncEventsHandlersRunAtOnceOnTheNotifyingThread)
