@@ -1,5 +1,7 @@
 #include "platform/IniFile.h"
 
+#include "platform/LongPath.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +78,7 @@ AnsiString singleLine(AnsiString text)
 
 std::string readWholeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = openLongPath(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
@@ -239,7 +241,7 @@ std::string IniFile::serialise() const
 void IniFile::save() const
 {
     const std::string content = serialise();
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = openLongPath(path_, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0)
         throw IniFileError("cannot write " + path_ + ": " + std::strerror(errno));
     std::size_t written = 0;
