@@ -1,0 +1,41 @@
+#include "platform/qt/Application.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Exception.h"
+#include "platform/TextCodec.h"
+#include "platform/qt/WidgetText.h"
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+void Application::SetTitle(const std::string& title)
+{
+    setApplicationDisplayName(qtText(title));
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowException(std::current_exception());
+        return false;
+    }
+}
+
+void Application::ShowException(std::exception_ptr error)
+{
+    std::string text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        text = gbkToUtf8(e.Message());  // the libraries' messages are 8-bit texts
+    } catch (const std::exception& e) {
+        text = e.what();
+    } catch (...) {
+    }
+    dialogs().ShowMessage(text);
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "platform/qt/WidgetText.h"
+
+#include "platform/TextCodec.h"
+
+namespace platform {
+
+QString fromGbk(const AnsiString& bytes)
+{
+    return qtText(gbkToUtf8(bytes));
+}
+
+AnsiString toGbk(const QString& text)
+{
+    return gbk(utf8Text(text));
+}
+
+}  // namespace platform
