@@ -1,0 +1,20 @@
+#pragma once
+// What sets one release of the program apart from the other. Both programs
+// build the same windows; the release value handed to the main window
+// decides these differences.
+#include <string>
+
+struct Release {
+    std::string captionTitle;  // the main window's caption without the version
+    std::string version;       // "V1.4.2"
+    bool keepsSettingsFile;    // recvcfg.ini read at start and written at shutdown
+    bool showsSoundControls;   // Button30, Button31, RadioButton3
+
+    std::string caption() const { return captionTitle + version; }
+
+    static const Release& current();  // 1.4.2
+    static const Release& earlier();  // 1.3.6
+};
+
+// The application object's title, the same in both releases.
+inline constexpr const char* ApplicationTitle = "OrvaneGNSS接收机管理软件";

@@ -1,0 +1,3 @@
+#pragma once
+// The instructions window's unit.
+#include "app/TForm3.h"
