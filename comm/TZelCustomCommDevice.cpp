@@ -65,22 +65,22 @@ void TZelCustomCommDevice::_Shutdown()
 
 void TZelCustomCommDevice::_EvComm(void* Sender, int mask)
 {
-    if (detached_)
-        return;
-    if (syncEvents_)
-        window_->post([this, Sender, mask] { _EvNotifyProc(WM_EVCOMM, Sender, mask); });
-    else
-        EvCommNotify(Sender, mask);
+    deliver(WM_EVCOMM, Sender, mask);
 }
 
 void TZelCustomCommDevice::_EvPackage(void* Sender, int flags)
 {
+    deliver(WM_EVPACKAGE, Sender, flags);
+}
+
+void TZelCustomCommDevice::deliver(unsigned message, void* sender, int value)
+{
     if (detached_)
         return;
     if (syncEvents_)
-        window_->post([this, Sender, flags] { _EvNotifyProc(WM_EVPACKAGE, Sender, flags); });
+        window_->post([this, message, sender, value] { _EvNotifyProc(message, sender, value); });
     else
-        EvPackageNotify(Sender, flags);
+        _EvNotifyProc(message, sender, value);
 }
 
 void TZelCustomCommDevice::_EvAfterOpen(void* Sender)

@@ -149,6 +149,8 @@ private:
     void _EvPackage(void* Sender, int flags);
     void _EvAfterOpen(void* Sender);
     void _EvBeforeClose(void* Sender);
+    // Posts the message to the hidden receiver with SyncEvents, else handles it at once.
+    void deliver(unsigned message, void* sender, int value);
     void _EvNotifyProc(unsigned message, void* wParam, int lParam);
 
     // Declared in the order of making; destroyed the other way round.

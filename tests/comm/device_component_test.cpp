@@ -23,27 +23,28 @@ namespace {
 
 constexpr int portNo = 7;
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds wait = 10s)
+// Repeats `step` until the condition holds or the time is up.
+bool until(const std::function<bool()>& condition, const std::function<void()>& step,
+           std::chrono::milliseconds wait)
 {
     auto deadline = std::chrono::steady_clock::now() + wait;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(2ms);
+        step();
     }
     return true;
+}
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds wait = 10s)
+{
+    return until(condition, [] { std::this_thread::sleep_for(2ms); }, wait);
 }
 
 // Runs the calls posted to this thread's queues until the condition holds.
 bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds wait = 10s)
 {
-    auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        PlainGuiQueue::runPosted(5ms);
-    }
-    return true;
+    return until(condition, [] { PlainGuiQueue::runPosted(5ms); }, wait);
 }
 
 }  // namespace
