@@ -93,6 +93,7 @@ TForm1Resource::TForm1Resource(QWidget* parent) : QWidget(parent, Qt::Window)
     createSettingsNotebook();
     createUpgradeNotebook();
     createStatusBar();
+    createCommDevice();
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
@@ -304,4 +305,20 @@ void TForm1Resource::createStatusBar()
     Label19 = label(this, "Label19", "机号：", {8, 624, 150, 20});
     Label5 = label(this, "Label5", "提示信息：", {160, 624, 64, 20});
     Label1 = label(this, "Label1", "请先打开对应串口！", {226, 624, 538, 20});
+}
+
+void TForm1Resource::createCommDevice()
+{
+    ZelCommDevice1 = std::make_unique<TZelCommDevice>();
+    ZelCommDevice1->fSetPort(5);
+    ZelCommDevice1->fSetBaud(br19200);
+    ZelCommDevice1->fSetByteSize(8);
+    ZelCommDevice1->fSetInBufSize(8192);
+    ZelCommDevice1->fSetOutBufSize(8192);
+    ZelCommDevice1->fSetHwInSize(1200);
+    ZelCommDevice1->fSetHwOutSize(1200);
+    ZelCommDevice1->fSetQSize(16);
+    ZelCommDevice1->fSetPkgSz(4096);
+    ZelCommDevice1->fSetPkgType(cptFrameTimeout);
+    ZelCommDevice1->fSetUsePackage(true);
 }

@@ -2,9 +2,12 @@
 // The main window's form resource: every control under its name, with its
 // caption, default text, items, visibility and place, in a fixed-size window.
 // TForm1 builds on it; tests compare its geometry with the window's.
+#include "comm/TZelCommDevice.h"
 #include "platform/Dialogs.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -169,6 +172,7 @@ public:
     QLabel* Label1;
 
     // Non-visual
+    std::unique_ptr<TZelCommDevice> ZelCommDevice1;
     QTimer* Timer2;
     platform::FileDialogRequest OpenDialog1;
     platform::FileDialogRequest SaveDialog1;
@@ -184,4 +188,5 @@ private:
     void createOtherPage(QWidget* page);
     void createUpgradeNotebook();
     void createStatusBar();
+    void createCommDevice();
 };

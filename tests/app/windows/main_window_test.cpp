@@ -125,6 +125,21 @@ TEST_F(MainWindowTest, EveryControlExistsUnderItsNameWithItsFormText)
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_EQ(form.Timer2->interval(), 300);
     EXPECT_FALSE(form.Timer2->isActive());
+
+    const TZelCommDevice& device = *form.ZelCommDevice1;
+    EXPECT_EQ(device.fGetPort(), 5);
+    EXPECT_EQ(device.fGetBaud(), br19200);
+    EXPECT_EQ(device.fGetByteSize(), 8);
+    EXPECT_EQ(device.fGetInBufSize(), 8192);
+    EXPECT_EQ(device.fGetOutBufSize(), 8192);
+    EXPECT_EQ(device.fGetHwInSize(), 1200);
+    EXPECT_EQ(device.fGetHwOutSize(), 1200);
+    EXPECT_EQ(device.fGetQSize(), 16);
+    EXPECT_EQ(device.fGetPkgSz(), 4096);
+    EXPECT_EQ(device.fGetPkgType(), cptFrameTimeout);
+    EXPECT_TRUE(device.fGetUsePackage());
+    EXPECT_TRUE(device.fGetSyncEvents());
+    EXPECT_FALSE(device.fGetActive());
 }
 
 TEST_F(MainWindowTest, StartSetsCaptionsHeadersListsAndHiddenControls)
