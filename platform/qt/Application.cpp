@@ -6,12 +6,26 @@
 #include "platform/qt/WidgetText.h"
 
 namespace platform {
+namespace {
+
+QString& title()
+{
+    static QString text;
+    return text;
+}
+
+}  // namespace
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void Application::SetTitle(const std::string& title)
+void Application::SetTitle(const std::string& text)
 {
-    setApplicationDisplayName(qtText(title));
+    title() = qtText(text);
+}
+
+QString Application::Title()
+{
+    return title();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

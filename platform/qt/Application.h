@@ -14,7 +14,11 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
 
-    void SetTitle(const std::string& title);
+    // The title that message boxes without a title of their own show. It is
+    // not the toolkit's display name, which window systems add to every
+    // window caption.
+    static void SetTitle(const std::string& title);
+    static QString Title();
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Shows the exception's message through the installed dialogs; an

@@ -1,9 +1,9 @@
 #include "platform/qt/QtDialogs.h"
 
+#include "platform/qt/Application.h"
 #include "platform/qt/ModalForm.h"
 #include "platform/qt/WidgetText.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -48,7 +48,7 @@ bool chooseFile(FileDialogRequest& request, FileChooser choose)
 int QtDialogs::MessageBox(const MessageRequest& request)
 {
     QMessageBox box(qtIcon(request.icon),
-                    request.title.empty() ? QApplication::applicationDisplayName() : qtText(request.title),
+                    request.title.empty() ? Application::Title() : qtText(request.title),
                     qtText(request.text));
     switch (request.buttons) {
     case MessageButtons::Ok:

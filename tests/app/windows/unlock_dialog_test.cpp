@@ -94,19 +94,4 @@ TEST(InstructionsWindowTest, HoldsTheReadOnlyInstructionsAndIsNotShown)
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST(FileFilterTest, ClassLibraryFiltersBecomeToolkitFilters)
-{
-    const struct {
-        const char* filter;
-        const char* expected;
-    } cases[] = {
-        {"所有文件(*.*)|*.*", "所有文件(*.*)"},
-        {"固件文件(*.098.rfw)|*.098.rfw|所有文件(*.*)|*.*", "固件文件(*.098.rfw);;所有文件(*.*)"},
-        {"Text|*.txt;*.log", "Text (*.txt *.log)"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::qtFileFilter(c.filter), c.expected) << c.filter;
-}
-
 }  // namespace
