@@ -193,7 +193,9 @@ void TCommPackage::fNewCommNotify(void* Sender, int mask)
         Lock lock(lock_);
         if (active_) {
             flags = mask & ~static_cast<int>(platform::EV_RXCHAR | platform::EV_TXEMPTY);
-            if ((mask & platform::EV_RXCHAR) && packageType_ != cptFrameTimeout) {
+            if ((mask & platform::EV_RXCHAR) && packageType_ == cptFrameTimeout) {
+                timerEvent_.set();
+            } else if (mask & platform::EV_RXCHAR) {
                 _ReadHeadTailPackage();
                 if (!received_.Empty())
                     flags |= cpnPackageReceived;
@@ -263,26 +265,33 @@ void TCommPackage::_WritePackage()
     handedOver_ = writeTail(encoded_.Data(), encoded_.Length());
 }
 
-bool TCommPackage::completeTimedOutPackage()
+std::uint32_t TCommPackage::drainAfterWait(bool timedOut, bool& completed)
 {
     Lock lock(lock_);
+    completed = false;
     if (packageType_ != cptFrameTimeout || !active_)
-        return false;
-    if (_ReadTimeoutPackage() || current_.Empty())
-        return false;
-    received_.In(current_.Bytes());
-    current_.SetLength(0);
-    return true;
+        return platform::WaitForever;
+    bool readAny = _ReadTimeoutPackage();
+    // Only a wait that ran its whole interval proves the silence; an early
+    // wake (new bytes, a changed interval) does not.
+    if (!readAny && timedOut && !current_.Empty()) {
+        received_.In(current_.Bytes());
+        current_.SetLength(0);
+        completed = true;
+    }
+    return current_.Empty() ? platform::WaitForever : packageInterval_.load();
 }
 
 void TCommPackage::_TimerThread()
 {
+    std::uint32_t wait = platform::WaitForever;
     while (run_) {
-        bool draining = packageType_ == cptFrameTimeout && active_;
-        timerEvent_.wait(draining ? packageInterval_.load() : platform::WaitForever);
+        bool woken = timerEvent_.wait(wait);
         if (!run_)
             break;
-        if (!completeTimedOutPackage())
+        bool completed;
+        wait = drainAfterWait(!woken, completed);
+        if (!completed)
             continue;
         // A throwing handler must not end the program from this thread.
         try {

@@ -4,6 +4,11 @@
 // It hooks in front of the engine's notify closure and runs one timer thread
 // for as long as it exists.
 //
+// In cptFrameTimeout the timer thread drains the engine's receive ring; a
+// package ends after one whole PackageInterval without new bytes. While no
+// package is in progress the thread sleeps until bytes arrive (the hook wakes
+// it on EV_RXCHAR), so an idle port costs no package ticks.
+//
 // One mutex serialises everything that touches the parser, the send pump,
 // the package rings and the sizes: the engine's read thread (parse, pump),
 // the timer thread (silence framing), the callers of ReadPackage and
@@ -101,7 +106,7 @@ private:
     bool _ReadTimeoutPackage();
     void _WritePackage();
     void _TimerThread();
-    bool completeTimedOutPackage();
+    std::uint32_t drainAfterWait(bool timedOut, bool& completed);
     int readBlock(std::uint8_t* buf, int len);
     int writeTail(const std::uint8_t* data, std::uint32_t count);
 
