@@ -27,6 +27,8 @@ TForm2::TForm2(QWidget* parent) : ModalForm(parent)
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(16, 48, 230, 28);
     Edit1->setEchoMode(QLineEdit::Password);
+    Edit1->setStyleSheet("lineedit-password-character: 42");  // '*'
+
     QFont bold = Edit1->font();
     bold.setBold(true);
     bold.setPixelSize(16);
