@@ -270,6 +270,23 @@ TEST_F(DeviceComponent, WithoutSyncEventsHandlersRunAtOnceOnTheNotifyingThread)
     EXPECT_EQ(PlainGuiQueue::runPosted(), 0) << "nothing was posted";
 }
 
+TEST_F(DeviceComponent, AfterOpenAndBeforeCloseRunAtOnceOnTheOpeningThread)
+{
+    std::vector<std::string> calls;
+    device->AfterOpen = [&](void* Sender) {
+        EXPECT_EQ(Sender, device.get());
+        EXPECT_EQ(std::this_thread::get_id(), testThread);
+        calls.push_back(device->fGetHandle() ? "after open, port open" : "after open, port closed");
+    };
+    device->BeforeClose = [&](void* Sender) {
+        EXPECT_EQ(Sender, device.get());
+        calls.push_back(device->fGetHandle() ? "before close, port open" : "before close, port closed");
+    };
+    device->fSetActive(true);
+    device->fSetBaud(br9600);
+    EXPECT_EQ(calls, (std::vector<std::string>{"after open, port open", "before close, port open"}));
+}
+
 TEST_F(DeviceComponent, DestroyingWithAnOpenPortFreesEverythingEvenWhenTheCloseFails)
 {
     // A handler that holds the read thread past the close's wait makes the

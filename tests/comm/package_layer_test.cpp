@@ -201,6 +201,26 @@ TEST_F(PackageLayer, ChangingPackageSizeWhileActiveEmptiesBothRingsAndStaysActiv
     EXPECT_EQ(hex(strayBytes()), "") << "nothing of the discarded packages follows";
 }
 
+TEST_F(PackageLayer, PurgesEmptyThePackageRings)
+{
+    activate(cptFrameHeadTail);
+    ASSERT_TRUE(pty.writeAll("\xEB\x41\xEE"));
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (layer.ReadPackage(nullptr, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    layer.PurgeRead();
+    EXPECT_EQ(layer.ReadPackage(nullptr, 0), 0u);
+
+    engine.fSetDisableWrite(true);
+    ASSERT_EQ(layer.WritePackage("P", 1), 1u);  // taken by the pump, refused by the engine
+    ASSERT_EQ(layer.WritePackage("Q", 1), 1u);  // waits in the send ring
+    layer.PurgeWrite();
+    engine.fSetDisableWrite(false);
+    ASSERT_EQ(layer.WritePackage("R", 1), 1u);
+    EXPECT_EQ(pty.readExactly(10), "\xEB\xEBP\xEE\xEE\xEB\xEBR\xEE\xEE")
+        << "the frame under way is finished, the purged one never sent";
+}
+
 TEST_F(PackageLayer, InactiveLayerMovesNothingAndLeavesRawBytesToTheEngine)
 {
     layer.fSetPkgType(cptFrameTimeout);
