@@ -9,12 +9,11 @@
 // Usage: package_path_bench [replies (default 40)] [idle seconds (default 10)]
 #include "comm/TZelCommDevice.h"
 #include "platform/qt/QtGuiQueue.h"
+#include "tests/comm/EventLoopWait.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -72,21 +71,6 @@ Cost idleCost(int seconds)
     Cost after = processCost();
     // The sleeping main thread's own wake-up is not the component's.
     return {after.wakeUps - before.wakeUps - 1, after.cpuMs - before.cpuMs};
-}
-
-bool runEventLoopUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(1);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!condition())
-        loop.exec();
-    return condition();
 }
 
 struct Summary {

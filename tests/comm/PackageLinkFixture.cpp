@@ -39,6 +39,17 @@ std::optional<std::string> PackageLinkFixture::takeRecord()
     return std::string(bytes.begin() + 4, bytes.begin() + 4 + length);
 }
 
+bool PackageLinkFixture::waitForPackage()
+{
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (layer.ReadPackage(nullptr, 0) == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
 std::optional<std::string> PackageLinkFixture::takePackage(std::chrono::milliseconds wait)
 {
     auto deadline = std::chrono::steady_clock::now() + wait;

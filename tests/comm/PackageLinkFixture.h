@@ -29,6 +29,8 @@ protected:
     std::vector<std::uint8_t> record(const std::string& data) const;
     // The next record's data in cptCompatiblePkg, if one waits.
     std::optional<std::string> takeRecord();
+    // Waits until a package waits in the receive ring; false after 10 s.
+    bool waitForPackage();
     // The next package's data in the other types, waiting up to `wait`.
     std::optional<std::string> takePackage(std::chrono::milliseconds wait = std::chrono::seconds(10));
     // Records taken until `sentinel` arrives (not included).

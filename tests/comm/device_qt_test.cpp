@@ -2,12 +2,11 @@
 // run it.
 #include "comm/TZelCommDevice.h"
 #include "platform/qt/QtGuiQueue.h"
+#include "tests/comm/EventLoopWait.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,22 +18,6 @@
 namespace {
 
 constexpr int portNo = 7;
-
-// Runs the event loop until the condition holds or the time is up.
-bool runEventLoopUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (condition())
-            loop.quit();
-    });
-    check.start(5);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!condition())
-        loop.exec();
-    return condition();
-}
 
 }  // namespace
 

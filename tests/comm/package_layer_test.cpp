@@ -158,9 +158,7 @@ TEST_F(PackageLayer, ReadPackagePeeksWithNullAndCutsALongerPackage)
     activate(cptFrameHeadTail);
     std::string data = repeat('c', 10) + repeat('d', 10) + repeat('e', 10);
     ASSERT_TRUE(pty.writeAll("\xEB" + data + "\xEE" + "\xEB\x5A\xEE"));
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (layer.ReadPackage(nullptr, 0) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(waitForPackage());
 
     EXPECT_EQ(layer.ReadPackage(nullptr, 0), 30u);
     EXPECT_EQ(layer.ReadPackage(nullptr, 0), 30u) << "peeking takes nothing";
@@ -183,9 +181,7 @@ TEST_F(PackageLayer, ChangingPackageSizeWhileActiveEmptiesBothRingsAndStaysActiv
 {
     activate(cptFrameHeadTail);
     ASSERT_TRUE(pty.writeAll("\xEB\x41\xEE\xEB\x42\xEE"));
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (layer.ReadPackage(nullptr, 0) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(waitForPackage());
     // With writing disabled the packages stay in the send ring.
     engine.fSetDisableWrite(true);
     for (char c : std::string("PQR"))
@@ -205,9 +201,7 @@ TEST_F(PackageLayer, PurgesEmptyThePackageRings)
 {
     activate(cptFrameHeadTail);
     ASSERT_TRUE(pty.writeAll("\xEB\x41\xEE"));
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (layer.ReadPackage(nullptr, 0) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(waitForPackage());
     layer.PurgeRead();
     EXPECT_EQ(layer.ReadPackage(nullptr, 0), 0u);
 
