@@ -1,0 +1,318 @@
+// The engine on real pseudo-terminals: it opens the slave through a COM link,
+// the test plays the other end on the master.
+#include "comm/TComm32.h"
+#include "tests/comm/NotifyRecorder.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/TemporaryComDir.h"
+
+#include "base/TAppLang.h"
+#include "platform/SerialTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using KestrumComm32::EComm32Error;
+using KestrumComm32::TComm32;
+using testsupport::PtyPair;
+using testsupport::TemporaryComDir;
+
+namespace {
+
+constexpr int Port = 7;
+
+std::string pattern(std::size_t size, unsigned seed)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 31 + seed + i / 251) & 0xFF);
+    return bytes;
+}
+
+std::size_t threadCount()
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Reads through the engine until count bytes came or the time is up.
+std::string readFromEngine(TComm32& comm, std::size_t count, std::chrono::milliseconds timeout = 20s)
+{
+    std::string bytes;
+    char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
+        const long n = comm.Read(buf, static_cast<long>(std::min(sizeof buf, count - bytes.size())));
+        if (n > 0)
+            bytes.append(buf, static_cast<std::size_t>(n));
+        else
+            std::this_thread::sleep_for(1ms);
+    }
+    return bytes;
+}
+
+// Queues all bytes through the engine, waiting while the send ring is full.
+bool writeThroughEngine(TComm32& comm, const std::string& bytes, std::chrono::milliseconds timeout = 20s)
+{
+    std::size_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (done < bytes.size() && std::chrono::steady_clock::now() < deadline) {
+        const long n = comm.Write(bytes.data() + done, static_cast<long>(bytes.size() - done));
+        done += static_cast<std::size_t>(n);
+        if (n == 0)
+            std::this_thread::sleep_for(1ms);
+    }
+    return done == bytes.size();
+}
+
+int errorCodeOfOpen(TComm32& comm)
+{
+    try {
+        comm.Open();
+    } catch (const EComm32Error& e) {
+        return e.ErrorCode;
+    }
+    return 0;
+}
+
+class EngineOnPty : public testing::Test {
+protected:
+    EngineOnPty()
+    {
+        comDir.link(Port, pty.slavePath());
+        comm.fSetPortNo(Port);
+        recorder.attach(comm);
+    }
+
+    PtyPair pty;
+    TemporaryComDir comDir;
+    NotifyRecorder recorder;
+    TComm32 comm;
+};
+
+}  // namespace
+
+TEST_F(EngineOnPty, OpenOnAnOpenEngineAndCloseOnAClosedOneDoNothing)
+{
+    int afterOpen = 0, beforeClose = 0;
+    comm.fSetOnAfterOpen([&](void* sender) { afterOpen += sender == &comm; });
+    comm.fSetOnBeforeClose([&](void* sender) { beforeClose += sender == &comm; });
+
+    comm.Open();
+    comm.Open();
+    EXPECT_TRUE(comm.fGetActive());
+    EXPECT_NE(comm.fGetHandle(), nullptr);
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(recorder.countWith(0x38), 1);
+
+    comm.Close();
+    EXPECT_NO_THROW(comm.Close());
+    EXPECT_FALSE(comm.fGetActive());
+    EXPECT_EQ(comm.fGetHandle(), nullptr);
+    EXPECT_EQ(beforeClose, 1);
+    EXPECT_EQ(recorder.countWith(0x38), 2);
+}
+
+TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
+{
+    TKestrumFuncs::AppLang.LangType = 1;
+    const std::size_t threadsBefore = threadCount();
+    comm.fSetPortNo(Port + 1);
+    try {
+        comm.Open();
+        FAIL() << "opened a missing port";
+    } catch (const EComm32Error& e) {
+        EXPECT_EQ(e.ErrorCode, 4);
+        EXPECT_EQ(e.Message(), "Cannot open COM port");
+    }
+    EXPECT_FALSE(comm.fGetActive());
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_TRUE(recorder.masks().empty());
+}
+
+TEST_F(EngineOnPty, PortOpenInAnotherEngineThrowsCodeFourUntilThatOneCloses)
+{
+    TComm32 other;
+    other.fSetPortNo(Port);
+    comm.Open();
+    EXPECT_EQ(errorCodeOfOpen(other), 4);
+    EXPECT_FALSE(other.fGetActive());
+    comm.Close();
+    EXPECT_EQ(errorCodeOfOpen(other), 0);
+}
+
+TEST_F(EngineOnPty, PortHeldByAnotherProcessThrowsCodeFour)
+{
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(release[1]);
+        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+        [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
+        char c;
+        [[maybe_unused]] auto r = ::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, '1');
+
+    EXPECT_EQ(errorCodeOfOpen(comm), 4);
+
+    ::close(release[1]);
+    ::waitpid(child, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0]})
+        ::close(fd);
+    EXPECT_EQ(errorCodeOfOpen(comm), 0);
+}
+
+TEST_F(EngineOnPty, BytesQueuedWhileClosedGoOutAtTheFirstWriteAfterOpen)
+{
+    const std::string bytes = pattern(10000, 1);
+    EXPECT_EQ(comm.Write(bytes.data(), 10000), 8191);
+
+    comm.Open();
+    EXPECT_EQ(pty.readExactly(1, 300ms), "");  // Open alone does not start sending
+    comm.Write(bytes.data(), 1);                // the ring is full: nothing more is taken, but the write thread wakes
+    EXPECT_EQ(pty.readExactly(8191), bytes.substr(0, 8191));
+}
+
+TEST_F(EngineOnPty, BytesFromTheLineArriveThroughReadAndAreReportedAsReceived)
+{
+    comm.Open();
+    ASSERT_TRUE(pty.writeAll("hello"));
+    EXPECT_TRUE(recorder.waitFor(platform::EV_RXCHAR));
+    EXPECT_EQ(readFromEngine(comm, 5), "hello");
+}
+
+TEST_F(EngineOnPty, OneMebibyteEachWayArrivesWholeAndInOrder)
+{
+    comm.Open();
+    const std::string out = pattern(1 << 20, 2);
+    const std::string in = pattern(1 << 20, 3);
+
+    std::string received;
+    std::thread reader([&] { received = pty.readExactly(out.size(), 60s); });
+    EXPECT_TRUE(writeThroughEngine(comm, out, 60s));
+    reader.join();
+    EXPECT_TRUE(received == out) << "sent " << received.size() << " of " << out.size() << " bytes intact";
+
+    std::thread writer([&] { pty.writeAll(in); });
+    const std::string got = readFromEngine(comm, in.size(), 60s);
+    writer.join();
+    EXPECT_TRUE(got == in) << "received " << got.size() << " of " << in.size() << " bytes intact";
+}
+
+TEST_F(EngineOnPty, SlowReaderLosesNothingTheLineDelivered)
+{
+    comm.Open();
+    const std::string in = pattern(64 * 1024, 4);
+    std::thread writer([&] { pty.writeAll(in); });
+    std::this_thread::sleep_for(500ms);  // the receive ring fills and stays full meanwhile
+    EXPECT_EQ(comm.fGetInQueue()->fGetUsed(), 8191);
+    const std::string got = readFromEngine(comm, in.size(), 60s);
+    writer.join();
+    EXPECT_TRUE(got == in) << "received " << got.size() << " of " << in.size() << " bytes intact";
+}
+
+TEST_F(EngineOnPty, DisabledWritingRefusesDataButCommandsStillGo)
+{
+    comm.Open();
+    comm.fSetDisableWrite(true);
+    EXPECT_EQ(comm.Write("data", 4), 0);
+    EXPECT_EQ(comm.Command("AT\r"), 3);
+    EXPECT_EQ(pty.readExactly(3), "AT\r");
+}
+
+TEST_F(EngineOnPty, OpenClearsTheWriteDisable)
+{
+    comm.fSetDisableWrite(true);
+    comm.Open();
+    EXPECT_FALSE(comm.fGetDisableWrite());
+}
+
+TEST_F(EngineOnPty, FlowControlFiveReadsBackAsFourAndInitModemSendsItWithTheAutoAnswer)
+{
+    comm.fSetFCtrl(TComm32::FlowTranXonXoff);
+    EXPECT_EQ(comm.fGetFCtrl(), TComm32::FlowXonXoff);
+    EXPECT_TRUE(comm.fGetDCB().fOutX && comm.fGetDCB().fInX);
+    comm.fSetAutoAnswer(3);
+    comm.Open();
+    comm.InitModem();
+    EXPECT_EQ(pty.readExactly(12), "ATE0&K4S0=3\r");
+    comm.ResetModem();
+    EXPECT_EQ(pty.readExactly(4), "ATZ\r");
+}
+
+TEST_F(EngineOnPty, SettingFlowControlClosesThePort)
+{
+    comm.Open();
+    comm.fSetFCtrl(TComm32::FlowRtsCts);
+    EXPECT_FALSE(comm.fGetActive());
+    EXPECT_EQ(comm.fGetFCtrl(), TComm32::FlowRtsCts);
+    EXPECT_EQ(comm.fGetDCB().fRtsControl, platform::RTS_CONTROL_HANDSHAKE);
+}
+
+TEST_F(EngineOnPty, PurgeEmptiesTheReceiveRing)
+{
+    comm.Open();
+    ASSERT_TRUE(pty.writeAll("stale"));
+    ASSERT_TRUE(recorder.waitFor(platform::EV_RXCHAR));
+    while (comm.fGetInQueue()->fGetUsed() < 5)
+        std::this_thread::sleep_for(1ms);
+    comm.PurgeRead(false);
+    EXPECT_EQ(comm.fGetInQueue()->fGetUsed(), 0);
+    ASSERT_TRUE(pty.writeAll("fresh"));
+    EXPECT_EQ(readFromEngine(comm, 5), "fresh");
+}
+
+TEST_F(EngineOnPty, LostOtherEndIsReportedWithoutSpinningAndThePortOpensAgain)
+{
+    comm.Open();
+    const double cpuBefore = cpuSeconds();
+    pty.closeMaster();
+    pty.closeSlave();
+    EXPECT_TRUE(recorder.waitFor(platform::EV_ERR));
+    comm.Write("lost", 4);  // a write to the vanished line must not spin either
+    std::this_thread::sleep_for(1s);
+    EXPECT_LT(cpuSeconds() - cpuBefore, 0.2);
+
+    EXPECT_NO_THROW(comm.Close());
+    PtyPair replacement;
+    comDir.link(Port, replacement.slavePath());
+    comm.Open();
+    ASSERT_TRUE(replacement.writeAll("again"));
+    EXPECT_EQ(readFromEngine(comm, 5), "again");
+}
+
+TEST_F(EngineOnPty, ClosingKeepsBytesInBothRings)
+{
+    comm.Open();
+    ASSERT_TRUE(pty.writeAll("kept"));
+    while (comm.fGetInQueue()->fGetUsed() < 4)
+        std::this_thread::sleep_for(1ms);
+    comm.Close();
+    EXPECT_EQ(readFromEngine(comm, 4), "kept");
+}
