@@ -9,71 +9,78 @@ namespace platform {
 
 namespace {
 
-bool byteSizeFlag(std::uint8_t byteSize, tcflag_t& flag)
+std::optional<tcflag_t> byteSizeFlag(std::uint8_t byteSize)
 {
     switch (byteSize) {
-    case 5: flag = CS5; return true;
-    case 6: flag = CS6; return true;
-    case 7: flag = CS7; return true;
-    case 8: flag = CS8; return true;
-    default: return false;
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    case 8: return CS8;
+    default: return std::nullopt;
     }
 }
 
-bool parityFlags(std::uint8_t parity, tcflag_t& flags)
+std::optional<tcflag_t> parityFlags(std::uint8_t parity)
 {
     switch (parity) {
-    case NOPARITY: flags = 0; return true;
-    case ODDPARITY: flags = PARENB | PARODD; return true;
-    case EVENPARITY: flags = PARENB; return true;
-    case MARKPARITY: flags = PARENB | CMSPAR | PARODD; return true;
-    case SPACEPARITY: flags = PARENB | CMSPAR; return true;
-    default: return false;
+    case NOPARITY: return 0;
+    case ODDPARITY: return PARENB | PARODD;
+    case EVENPARITY: return PARENB;
+    case MARKPARITY: return PARENB | CMSPAR | PARODD;
+    case SPACEPARITY: return PARENB | CMSPAR;
+    default: return std::nullopt;
     }
 }
 
 // One and a half stop bits exist only with 5-bit bytes, where the driver
 // sends them for the two-stop-bit setting.
-bool stopBitFlags(std::uint8_t stopBits, tcflag_t& flags)
+std::optional<tcflag_t> stopBitFlags(std::uint8_t stopBits)
 {
     switch (stopBits) {
-    case ONESTOPBIT: flags = 0; return true;
+    case ONESTOPBIT: return 0;
     case ONE5STOPBITS:
-    case TWOSTOPBITS: flags = CSTOPB; return true;
-    default: return false;
+    case TWOSTOPBITS: return CSTOPB;
+    default: return std::nullopt;
     }
 }
 
 }  // namespace
 
+std::optional<TerminalLine> terminalLineFor(const DCB& dcb)
+{
+    const auto size = byteSizeFlag(dcb.ByteSize);
+    const auto parity = parityFlags(dcb.Parity);
+    const auto stop = stopBitFlags(dcb.StopBits);
+    if (dcb.BaudRate == 0 || !size || !parity || !stop)
+        return std::nullopt;
+
+    TerminalLine line{};
+    line.iflag = IGNBRK | (dcb.fParity ? INPCK : 0) | (dcb.fOutX ? IXON : 0) | (dcb.fInX ? IXOFF : 0);
+    line.cflag = CREAD | CLOCAL | HUPCL | BOTHER | *size | *parity | *stop;
+    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE)
+        line.cflag |= CRTSCTS;
+    line.baud = dcb.BaudRate;
+    line.xon = dcb.XonChar;
+    line.xoff = dcb.XoffChar;
+    return line;
+}
+
 bool applyLineSettings(int fd, const DCB& dcb)
 {
-    tcflag_t size = 0, parity = 0, stop = 0;
-    if (dcb.BaudRate == 0 || !byteSizeFlag(dcb.ByteSize, size) || !parityFlags(dcb.Parity, parity) ||
-        !stopBitFlags(dcb.StopBits, stop))
-        return false;
-
+    const std::optional<TerminalLine> line = terminalLineFor(dcb);
     termios2 tio{};
-    if (::ioctl(fd, TCGETS2, &tio) != 0)
+    if (!line || ::ioctl(fd, TCGETS2, &tio) != 0)
         return false;
-    tio.c_iflag = IGNBRK;
-    if (dcb.fParity)
-        tio.c_iflag |= INPCK;
-    if (dcb.fOutX)
-        tio.c_iflag |= IXON;
-    if (dcb.fInX)
-        tio.c_iflag |= IXOFF;
-    tio.c_oflag = 0;
-    tio.c_lflag = 0;
-    tio.c_cflag = CREAD | CLOCAL | HUPCL | BOTHER | size | parity | stop;
-    if (dcb.fOutxCtsFlow || dcb.fRtsControl == RTS_CONTROL_HANDSHAKE)
-        tio.c_cflag |= CRTSCTS;
-    tio.c_ispeed = dcb.BaudRate;
-    tio.c_ospeed = dcb.BaudRate;
+    tio.c_iflag = line->iflag;
+    tio.c_oflag = line->oflag;
+    tio.c_cflag = line->cflag;
+    tio.c_lflag = line->lflag;
+    tio.c_ispeed = line->baud;
+    tio.c_ospeed = line->baud;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    tio.c_cc[VSTART] = static_cast<cc_t>(dcb.XonChar);
-    tio.c_cc[VSTOP] = static_cast<cc_t>(dcb.XoffChar);
+    tio.c_cc[VSTART] = static_cast<cc_t>(line->xon);
+    tio.c_cc[VSTOP] = static_cast<cc_t>(line->xoff);
     return ::ioctl(fd, TCSETS2, &tio) == 0;
 }
 

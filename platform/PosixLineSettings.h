@@ -1,10 +1,23 @@
 #pragma once
-// Applies line settings to an open terminal: raw bytes, any baud rate the
-// driver accepts (not only the standard ones), byte size 5-8, parity none,
-// odd, even, mark or space, one or two stop bits, RTS/CTS and Xon/Xoff.
+// Line settings for a terminal: raw bytes, any baud rate the driver accepts
+// (not only the standard ones), byte size 5-8, parity none, odd, even, mark
+// or space, one or two stop bits, RTS/CTS and Xon/Xoff.
 #include "platform/SerialTypes.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace platform {
+
+// The terminal's mode flags and speed for a DCB.
+struct TerminalLine {
+    std::uint32_t iflag, oflag, cflag, lflag;
+    std::uint32_t baud;
+    char xon, xoff;
+};
+
+// Nothing when the DCB asks for what no line can do.
+std::optional<TerminalLine> terminalLineFor(const DCB& dcb);
 
 // False when the settings are invalid or the driver refuses them.
 bool applyLineSettings(int fd, const DCB& dcb);

@@ -91,7 +91,7 @@ PosixSerialDevice::~PosixSerialDevice()
 bool PosixSerialDevice::setEventMask(std::uint32_t mask)
 {
     eventMask_.store(mask);
-    maskChanged_.store(true);
+    maskGeneration_.fetch_add(1);
     wake_.set();
     return true;
 }
@@ -156,6 +156,7 @@ int PosixSerialDevice::watchPeriodMs(std::uint32_t mask) const
 
 WaitResult PosixSerialDevice::waitEvent(Event& stop, Event* wake)
 {
+    const std::uint32_t generation = maskGeneration_.load();
     for (;;) {
         const std::uint32_t mask = eventMask_.load();
         int timeoutMs = watchPeriodMs(mask);
@@ -184,7 +185,7 @@ WaitResult PosixSerialDevice::waitEvent(Event& stop, Event* wake)
             return {WaitOutcome::Stopped, 0};
         if (wake && wake->claim())
             return {WaitOutcome::Woken, 0};
-        if (wake_.claim() && maskChanged_.exchange(false))
+        if (wake_.claim() && maskGeneration_.load() != generation)
             return {WaitOutcome::Events, 0};
         if (fds[2].revents & (POLLERR | POLLHUP | POLLNVAL))
             return {WaitOutcome::Failed, EV_ERR | (bytesWaiting() > 0 ? EV_RXCHAR : 0)};

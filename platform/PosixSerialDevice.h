@@ -42,7 +42,8 @@ private:
     std::atomic<std::uint32_t> baudRate_{115200};
     // Wakes a wait for a new mask or for bytes just written.
     Event wake_{false};
-    std::atomic<bool> maskChanged_{false};
+    // Counts mask changes, so a wait knows whether one came while it waited.
+    std::atomic<std::uint32_t> maskGeneration_{0};
     std::atomic<bool> transmitPending_{false};
     // Seen by the waiting thread only.
     std::uint32_t lastLines_ = 0;
