@@ -56,6 +56,8 @@ struct TComm32::TPortSession {
     ThreadFlags read;
     ThreadFlags write;
     ThreadFlags timer;
+    // The write thread holds part of a chunk that a failed write left.
+    std::atomic<bool> chunkLeft{false};
 };
 
 TComm32::TComm32() : TComm32(&PosixSerialDevice::open) {}
@@ -441,11 +443,14 @@ void TComm32::handleLineEvents(SerialDevice& device, std::uint32_t& mask)
 
 void TComm32::handleTransmitEmpty(TPortSession& session, std::uint32_t& mask)
 {
-    if (ctsFlow_ && !(modemStatus_.load() & MS_CTS_ON))
+    if (!clearToSend())
         return;
-    if (outQueue_->fGetUsed() > 0)
+    const bool queued = outQueue_->fGetUsed() > 0;
+    if (queued)
         mask &= ~EV_TXEMPTY;
-    session.writeKick.set();
+    // Nothing queued and no chunk left over: a kick would find no work.
+    if (queued || session.chunkLeft.load())
+        session.writeKick.set();
 }
 
 void TComm32::_ReadThread(TComm32* comm, std::shared_ptr<TPortSession> session)
@@ -482,6 +487,12 @@ void TComm32::_ReadThread(TComm32* comm, std::shared_ptr<TPortSession> session)
     session->read.alive.store(false);
 }
 
+// A kick starts a pass that sends the send ring chunk after chunk while the
+// driver takes them, so a burst costs no wake-up per chunk, and transmit-empty
+// comes once the pass has written its last chunk. A failed write
+// keeps the rest of its chunk for the next kick. Under RTS/CTS flow with CTS
+// off a pass ends after its first chunk: the CTS rise, which the read thread
+// turns into a kick, releases the next.
 void TComm32::_WriteThread(TComm32* comm, std::shared_ptr<TPortSession> session)
 {
     char chunk[WriteChunk];
@@ -491,20 +502,34 @@ void TComm32::_WriteThread(TComm32* comm, std::shared_ptr<TPortSession> session)
         if (Event::waitAny({&session->writeStop, &session->writeKick}) != 1 || !session->write.run.load())
             break;
         session->writeKick.reset();
-        if (sent < length) {
-            const WriteResult result = session->device->write(chunk + sent, length - sent, session->writeStop);
+        for (bool firstChunk = true;; firstChunk = false) {
+            if (sent == length) {
+                if (!firstChunk && !comm->clearToSend())
+                    break;
+                length = comm->outQueue_->Out(chunk, WriteChunk);
+                sent = 0;
+                if (length == 0)
+                    break;
+            }
+            const bool moreFollows = comm->outQueue_->fGetUsed() > 0 && comm->clearToSend();
+            const WriteResult result = session->device->write(chunk + sent, length - sent, session->writeStop, moreFollows);
+            if (result.stopped || !session->write.run.load()) {
+                session->write.alive.store(false);
+                return;
+            }
             if (result.written > 0)
                 sent += result.written;
-            if (result.stopped || !session->write.run.load())
+            if (result.written <= 0 || sent < length)
                 break;
-            std::this_thread::yield();
-        } else if (comm->outQueue_->fGetUsed() > 0) {
-            length = comm->outQueue_->Out(chunk, WriteChunk);
-            sent = 0;
-            session->writeKick.set();
         }
+        session->chunkLeft.store(sent < length);
     }
     session->write.alive.store(false);
+}
+
+bool TComm32::clearToSend() const
+{
+    return !ctsFlow_ || (modemStatus_.load() & MS_CTS_ON);
 }
 
 void TComm32::_TimerThread(TComm32* comm, std::shared_ptr<TPortSession> session)

@@ -121,6 +121,7 @@ private:
     void handleTransmitEmpty(TPortSession& session, std::uint32_t& mask);
     long queue(const void* buf, long len);
     void signalRoom();
+    bool clearToSend() const;
 
     platform::SerialDeviceOpener opener_;
     std::shared_ptr<TPortSession> session_;

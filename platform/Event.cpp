@@ -1,11 +1,11 @@
 #include "platform/Event.h"
 
+#include <array>
 #include <chrono>
 #include <cerrno>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
-#include <vector>
 
 namespace platform {
 
@@ -34,11 +34,11 @@ private:
 };
 
 // Waits until one of the descriptors is readable; false on time-out.
-bool pollReadable(std::vector<pollfd>& fds, const Deadline& deadline)
+bool pollReadable(pollfd* fds, std::size_t count, const Deadline& deadline)
 {
     for (;;) {
         const int timeout = deadline.remainingMs();
-        const int r = ::poll(fds.data(), fds.size(), timeout);
+        const int r = ::poll(fds, count, timeout);
         if (r > 0)
             return true;
         if (r == 0 || (r < 0 && errno != EINTR))
@@ -104,10 +104,11 @@ bool Event::wait(std::uint32_t timeoutMs)
 int Event::waitAny(std::initializer_list<Event*> events, std::uint32_t timeoutMs)
 {
     const Deadline deadline(timeoutMs);
-    std::vector<pollfd> fds;
-    fds.reserve(events.size());
+    std::array<pollfd, MaxWaitEvents> fds{};
+    std::size_t count = 0;
     for (const Event* e : events)
-        fds.push_back({e->fd_, POLLIN, 0});
+        if (count < fds.size())
+            fds[count++] = {e->fd_, POLLIN, 0};
     for (;;) {
         int index = 0;
         for (Event* e : events) {
@@ -115,7 +116,7 @@ int Event::waitAny(std::initializer_list<Event*> events, std::uint32_t timeoutMs
                 return index;
             ++index;
         }
-        if (!pollReadable(fds, deadline))
+        if (!pollReadable(fds.data(), count, deadline))
             return -1;
     }
 }

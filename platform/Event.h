@@ -28,8 +28,9 @@ public:
     // is cleared by the wait that sees it.
     bool wait(std::uint32_t timeoutMs = WaitForever);
 
-    // Waits for the first of several events; returns its index, or -1 after
-    // timeoutMs without any.
+    // Waits for the first of several events (at most MaxWaitEvents); returns
+    // its index, or -1 after timeoutMs without any.
+    static constexpr std::size_t MaxWaitEvents = 8;
     static int waitAny(std::initializer_list<Event*> events, std::uint32_t timeoutMs = WaitForever);
 
     // Readable while the event is set, for waits that also watch a device.

@@ -214,7 +214,7 @@ long PosixSerialDevice::read(void* buf, long len)
     return -1;  // the other end is gone (end of file) or the port failed
 }
 
-WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop)
+WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop, bool moreFollows)
 {
     const char* p = static_cast<const char*>(buf);
     long written = 0;
@@ -247,7 +247,7 @@ WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop)
     }
     if (result.written >= 0)
         result.written = written;
-    if (written > 0) {
+    if (written > 0 && !moreFollows) {
         transmitPending_.store(true);
         wake_.set();
     }

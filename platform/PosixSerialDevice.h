@@ -21,7 +21,7 @@ public:
     WaitResult waitEvent(Event& stop, Event* wake = nullptr) override;
     long bytesWaiting() override;
     long read(void* buf, long len) override;
-    WriteResult write(const void* buf, long len, Event& stop) override;
+    WriteResult write(const void* buf, long len, Event& stop, bool moreFollows = false) override;
     bool clearError() override;
     bool purge(std::uint32_t purgeFlags) override;
     bool escape(std::uint32_t function) override;

@@ -49,8 +49,10 @@ public:
     virtual long bytesWaiting() = 0;
     // Takes up to len waiting bytes without blocking; -1 on failure.
     virtual long read(void* buf, long len) = 0;
-    // Writes all len bytes unless the stop event comes first or the port fails.
-    virtual WriteResult write(const void* buf, long len, Event& stop) = 0;
+    // Writes all len bytes unless the stop event comes first or the port
+    // fails. With moreFollows the caller is about to write again, so
+    // transmit-empty waits for that write.
+    virtual WriteResult write(const void* buf, long len, Event& stop, bool moreFollows = false) = 0;
     // Clears the port's error state.
     virtual bool clearError() = 0;
 

@@ -96,7 +96,7 @@ private:
         long bytesWaiting() override { return 0; }
         long read(void*, long) override { return 0; }
 
-        platform::WriteResult write(const void* buf, long len, platform::Event&) override
+        platform::WriteResult write(const void* buf, long len, platform::Event&, bool) override
         {
             std::lock_guard lock(line_.mutex);
             line_.written.append(static_cast<const char*>(buf), static_cast<std::size_t>(len));
