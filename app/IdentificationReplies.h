@@ -1,0 +1,58 @@
+#pragma once
+// The two identification replies, their fields by frame offset, and the
+// texts the window makes of them.
+#include "platform/AnsiString.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace IdentificationReplies {
+
+// The instrument information ("$$VC"), read from a whole frame whose
+// checksum was checked. Fields beyond the frame's data read as 0.
+struct InstrumentInfo {
+    AnsiString machineNumber;
+    bool eightCharacters = false;  // else 7
+    std::uint8_t hostFirmware = 0;
+    std::uint8_t boardType = 0;
+    std::uint8_t suffixFlag = 0;
+    bool extraSuffix = false;
+    bool hasModuleVersions = false;  // data length above 38 and module firmware not 0
+    std::uint8_t moduleFirmware = 0;
+    std::uint8_t hardware = 0;
+};
+InstrumentInfo ReadInstrumentInfo(std::string_view frame);
+
+// The product information ("$$SH"): the head and the 20 bytes after it.
+// Bytes missing from a shorter reply read as 0.
+struct ProductInfo {
+    AnsiString machineNumber;  // seven characters
+    std::uint8_t hostFirmware = 0;
+    std::uint8_t suffixFlag = 0;
+    std::uint8_t moduleType = 0;
+    bool extraSuffix = false;
+};
+ProductInfo ReadProductInfo(std::string_view reply);
+
+// The decimal text of a version byte with a point after its first digit:
+// 13 gives "1.3", 100 "1.00", 9 "9.".
+std::string VersionText(std::uint8_t version);
+
+// What follows a host firmware version: "      C" for flag 1, "      E"
+// for 0, nothing for other values, then "S" when the extra flag is set.
+std::string FirmwareSuffix(std::uint8_t flag, bool extraSuffix);
+
+// The built-in GPRS module a module type names, and the frequency bands
+// its band list offers.
+struct GprsModule {
+    std::string label;               // the whole text of the module label
+    bool replacesBands = false;      // else the band list stays as it is
+    std::vector<std::string> bands;
+    int selectedBand = -1;           // -1: none
+};
+// The earlier release knows types 1 to 5 and never touches the band list.
+GprsModule GprsModuleOf(std::uint8_t moduleType, bool earlierRelease);
+
+}  // namespace IdentificationReplies
