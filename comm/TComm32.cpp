@@ -308,7 +308,14 @@ void TComm32::Open()
     ctsFlow_ = dcb_.fOutxCtsFlow;
     TErrorCode code = openPort(*session_);
     if (!code) {
-        device_.store(session_->device.get());
+        // What the opening thread needs of the port it takes before the port
+        // threads start, since a closure of theirs may close it at once.
+        SerialDevice& device = *session_->device;
+        std::uint32_t status = 0;
+        if (device.modemStatus(status))
+            modemStatus_.store(status);
+        takeLineFlagsFromDCB();
+        device_.store(&device);
         writeKick_.store(&session_->writeKick);
         code = startThreads();
     }
@@ -322,10 +329,6 @@ void TComm32::Open()
 
     active_.store(true, std::memory_order_release);
     writeDisabled_.store(false);
-    std::uint32_t status = 0;
-    if (session_->device->modemStatus(status))
-        modemStatus_.store(status);
-    takeLineFlagsFromDCB();
     CommNotify(OpenCloseReport);
     CommAfterOpen();
 }
@@ -344,19 +347,28 @@ TErrorCode TComm32::stopThreads()
     session.writeStop.set();
     session.timerStop.set();
 
-    auto anyAlive = [&] { return session.read.alive || session.write.alive || session.timer.alive; };
-    for (int poll = 0; poll < StopPolls && anyAlive(); ++poll)
+    // A port thread that closes the port from a closure cannot wait for
+    // itself: it ends once the closure returns.
+    const std::thread::id self = std::this_thread::get_id();
+    auto waitedFor = [&](const ThreadFlags& flags, const std::thread& thread) {
+        return flags.alive.load() && thread.get_id() != self;
+    };
+    auto readOrTimerAlive = [&] { return waitedFor(session.read, readThread_) || waitedFor(session.timer, timerThread_); };
+    auto writeAlive = [&] { return waitedFor(session.write, writeThread_); };
+    for (int poll = 0; poll < StopPolls && (readOrTimerAlive() || writeAlive()); ++poll)
         sleepMs(StopPollMs);
 
     TErrorCode code = 0;
-    if (session.read.alive || session.timer.alive)
+    if (readOrTimerAlive())
         code = 13;
-    if (session.write.alive)
+    if (writeAlive())
         code = 14;
     for (std::thread* thread : {&readThread_, &writeThread_, &timerThread_}) {
         if (!thread->joinable())
             continue;
-        if (code)
+        if (thread->get_id() == self)
+            thread->detach();
+        else if (code)
             lingering_.push_back(std::move(*thread));
         else
             thread->join();
@@ -372,6 +384,11 @@ void TComm32::Close()
     const TErrorCode code = stopThreads();
     device_.store(nullptr);
     writeKick_.store(nullptr);
+    // Every thread has ended or, closing from its own closure, will not touch
+    // the port again: free it now so it can be opened at once. A thread that
+    // outlived the wait keeps it until it ends.
+    if (session_ && !code)
+        session_->device.reset();
     session_.reset();
     takeLineFlagsFromDCB();
     if (wasActive) {

@@ -76,16 +76,17 @@ void Event::reset()
     clearLocked();
 }
 
+// Takes the lock even for a manual-reset event, so a waiter returns only
+// after the setter has let go of the event and may then destroy it.
 bool Event::claim()
 {
     if (!state_.load(std::memory_order_acquire))
         return false;
-    if (manualReset_)
-        return true;
     std::lock_guard lock(mutex_);
     if (!state_.load(std::memory_order_relaxed))
         return false;
-    clearLocked();
+    if (!manualReset_)
+        clearLocked();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/TemporaryComDir.h"
 
 #include "base/TAppLang.h"
+#include "platform/Event.h"
 #include "platform/SerialTypes.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,24 @@ TEST_F(EngineOnPty, LostOtherEndIsReportedWithoutSpinningAndThePortOpensAgain)
     comm.Open();
     ASSERT_TRUE(replacement.writeAll("again"));
     EXPECT_EQ(readFromEngine(comm, 5), "again");
+}
+
+TEST_F(EngineOnPty, NotifyClosureMayCloseThePort)
+{
+    platform::Event closed(true);
+    std::atomic<bool> once{false};
+    comm.fSetOnCommNotify([&](void* sender, int mask) {
+        if ((mask & platform::EV_RXCHAR) && !once.exchange(true)) {
+            static_cast<TComm32*>(sender)->Close();
+            closed.set();
+        }
+    });
+    comm.Open();
+    ASSERT_TRUE(pty.writeAll("bye"));
+    ASSERT_TRUE(closed.wait(10000));
+    EXPECT_FALSE(comm.fGetActive());
+    comm.Open();  // the port is free again
+    EXPECT_TRUE(comm.fGetActive());
 }
 
 TEST_F(EngineOnPty, ClosingKeepsBytesInBothRings)
