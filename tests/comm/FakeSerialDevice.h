@@ -24,6 +24,11 @@ struct FakeLine {
     std::uint32_t modemStatus = 0;
     bool statusFails = false;
     bool escapeFails = false;
+    // Writes block, whatever stops them, until this is set.
+    platform::Event writesFlow{true};
+    platform::Event writeEntered{true};
+
+    FakeLine() { writesFlow.set(); }
 
     // Makes the engine's event wait report the mask.
     void raise(std::uint32_t mask)
@@ -98,6 +103,8 @@ private:
 
         platform::WriteResult write(const void* buf, long len, platform::Event&, bool) override
         {
+            line_.writeEntered.set();
+            line_.writesFlow.wait();
             std::lock_guard lock(line_.mutex);
             line_.written.append(static_cast<const char*>(buf), static_cast<std::size_t>(len));
             line_.changed.notify_all();

@@ -172,3 +172,19 @@ TEST_F(EngineOnFakeLine, LineFunctionsNeedAnOpenPort)
     EXPECT_TRUE(comm.EscapeCommFunction(99));  // unknown functions change no flag
     EXPECT_FALSE(comm.fGetRTS());
 }
+
+TEST_F(EngineOnFakeLine, CloseReportsAWriteThreadStuckInTheDriver)
+{
+    line.writesFlow.reset();
+    comm.Open();
+    comm.Write("stuck", 5);
+    ASSERT_TRUE(line.writeEntered.wait(10000));
+    try {
+        comm.Close();
+        FAIL() << "Close waited for a thread that cannot end";
+    } catch (const KestrumComm32::EComm32Error& e) {
+        EXPECT_EQ(e.ErrorCode, 14);
+    }
+    EXPECT_FALSE(comm.fGetActive());
+    line.writesFlow.set();  // the thread ends; the engine's destructor joins it
+}

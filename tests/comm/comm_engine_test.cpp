@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 #include <filesystem>
 #include <sys/file.h>
@@ -147,6 +148,56 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_EQ(threadCount(), threadsBefore);
     EXPECT_TRUE(recorder.masks().empty());
+}
+
+TEST_F(EngineOnPty, FailedOpenStepsThrowTheirCodeAndLeaveThePortFree)
+{
+    comm.fGetDCB().ByteSize = 9;  // no line has it: the settings step fails
+    EXPECT_EQ(errorCodeOfOpen(comm), 8);
+    EXPECT_FALSE(comm.fGetActive());
+    EXPECT_TRUE(recorder.masks().empty());
+    comm.fGetDCB().ByteSize = 8;
+    EXPECT_EQ(errorCodeOfOpen(comm), 0);  // the failed attempt let go of the device
+    comm.Close();
+    recorder.clear();
+
+    comm.fGetOutQueue()->fSetBufSize(0);
+    EXPECT_EQ(errorCodeOfOpen(comm), 3);
+    comm.fGetInQueue()->fSetBufSize(0);
+    EXPECT_EQ(errorCodeOfOpen(comm), 2);
+    EXPECT_TRUE(recorder.masks().empty());
+}
+
+TEST_F(EngineOnPty, CloseReportsAReadThreadStuckInItsClosureAndThePortRecoversWhenItEnds)
+{
+    // Owned by the closure, so they live as long as the thread that may still use them.
+    auto inside = std::make_shared<platform::Event>(true);
+    auto release = std::make_shared<platform::Event>(true);
+    comm.fSetOnCommNotify([inside, release](void*, int mask) {
+        if (mask & platform::EV_RXCHAR) {
+            inside->set();
+            release->wait();
+        }
+    });
+    comm.Open();
+    ASSERT_TRUE(pty.writeAll("x"));
+    ASSERT_TRUE(inside->wait(10000));
+    try {
+        comm.Close();
+        FAIL() << "Close waited for a thread that cannot end";
+    } catch (const EComm32Error& e) {
+        EXPECT_EQ(e.ErrorCode, 13);
+    }
+    EXPECT_FALSE(comm.fGetActive());
+    EXPECT_EQ(comm.fGetHandle(), nullptr);
+
+    release->set();
+    // The stuck thread held the port; once it ends, the port opens again.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int code = -1;
+    while ((code = errorCodeOfOpen(comm)) == 4 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(EngineOnPty, PortOpenInAnotherEngineThrowsCodeFourUntilThatOneCloses)
