@@ -80,6 +80,8 @@ bool IsEchoed(std::string_view package)
 AnsiString EchoText(std::string_view package)
 {
     std::string_view text = package.substr(0, package.find("$$"));
+    // The display shows text up to a NUL, as a text control takes it.
+    text = text.substr(0, text.find('\0'));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);
     return AnsiString(text);

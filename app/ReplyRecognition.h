@@ -38,8 +38,8 @@ ReplyKind RecognizeByHead(std::string_view package);
 // Whether the package is shown as text: frames ("$$" at the start) are not.
 bool IsEchoed(std::string_view package);
 // The text shown for an echoed package: the bytes up to the first "$$" (a
-// frame riding behind the text is not shown), without the line break that
-// ends the receiver's text lines.
+// frame riding behind the text is not shown) or NUL, without the line break
+// that ends the receiver's text lines.
 AnsiString EchoText(std::string_view package);
 
 }  // namespace ReplyRecognition

@@ -66,6 +66,7 @@ TEST(EchoText, ShowsTheTextBeforeAnyFrameWithoutItsLineBreak)
         {"a\r\nb\r\n", "a\r\nb"},
         {"no break", "no break"},
         {"\r\n", ""},
+        {std::string("OK\r\n\0\0", 6), "OK"},
     };
     for (const auto& [package, text] : cases)
         EXPECT_EQ(EchoText(package), text);
