@@ -181,7 +181,7 @@ TEST_F(PolledExchangeOnPty, BadRepliesEndWithinTheDeadlineAndAreReadInsideTheirB
         return bytes;
     };
     std::vector<std::string> replies;
-    for (std::size_t length = 0; length <= 310; length += 7) {
+    for (std::size_t length = 0; length <= 310; ++length) {
         replies.push_back("$$VC" + randomBytes(length));
         replies.push_back(ReceiverFrames::BuildFrame("VC", randomBytes(length)).substr(0, length + 8));
     }
