@@ -4,10 +4,10 @@
 // trip of a 16-byte echo, and the cost of an open, idle port.
 //
 //   engine_bench [rounds=5] [idle seconds=10]
-#include "bench/ProcessCost.h"
 #include "comm/TComm32.h"
 #include "platform/Event.h"
 #include "platform/SerialTypes.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
@@ -33,8 +33,8 @@ using KestrumComm32::TComm32;
 using testsupport::PtyPair;
 using testsupport::TemporaryComDir;
 
-using bench::cpuSeconds;
-using bench::wakeUps;
+using testsupport::cpuSeconds;
+using testsupport::wakeUps;
 
 namespace {
 

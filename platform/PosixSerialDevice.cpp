@@ -22,18 +22,36 @@ constexpr std::uint32_t LineEvents = EV_CTS | EV_DSR | EV_RLSD;
 // has them: the driver offers no readiness signal for either.
 constexpr int LineWatchMs = 100;
 
+// Each input line: its terminal bit, its modem-status bit, the event of its change.
+struct InputLine {
+    int terminalBit;
+    std::uint32_t statusBit;
+    std::uint32_t changeEvent;
+};
+
+constexpr InputLine InputLines[] = {
+    {TIOCM_CTS, MS_CTS_ON, EV_CTS},
+    {TIOCM_DSR, MS_DSR_ON, EV_DSR},
+    {TIOCM_RNG, MS_RING_ON, 0},  // a ring is found by the engine's timer, not reported here
+    {TIOCM_CD, MS_RLSD_ON, EV_RLSD},
+};
+
 std::uint32_t modemBits(int lines)
 {
     std::uint32_t status = 0;
-    if (lines & TIOCM_CTS)
-        status |= MS_CTS_ON;
-    if (lines & TIOCM_DSR)
-        status |= MS_DSR_ON;
-    if (lines & TIOCM_RNG)
-        status |= MS_RING_ON;
-    if (lines & TIOCM_CD)
-        status |= MS_RLSD_ON;
+    for (const InputLine& line : InputLines)
+        if (lines & line.terminalBit)
+            status |= line.statusBit;
     return status;
+}
+
+std::uint32_t lineChangeEvents(std::uint32_t changedStatus)
+{
+    std::uint32_t events = 0;
+    for (const InputLine& line : InputLines)
+        if (changedStatus & line.statusBit)
+            events |= line.changeEvent;
+    return events;
 }
 
 // Line errors counted by the driver so far; -1 where it keeps no count.
@@ -133,14 +151,8 @@ std::uint32_t PosixSerialDevice::lineChanges()
     int lines = 0;
     if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
         const std::uint32_t now = modemBits(lines);
-        const std::uint32_t changed = now ^ lastLines_;
+        events |= lineChangeEvents(now ^ lastLines_);
         lastLines_ = now;
-        if (changed & MS_CTS_ON)
-            events |= EV_CTS;
-        if (changed & MS_DSR_ON)
-            events |= EV_DSR;
-        if (changed & MS_RLSD_ON)
-            events |= EV_RLSD;
     }
     const long errors = lineErrorCount(fd_);
     if (errors > lastErrorCount_ && lastErrorCount_ >= 0)

@@ -2,6 +2,7 @@
 // the test plays the other end on the master.
 #include "comm/TComm32.h"
 #include "tests/comm/NotifyRecorder.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
@@ -14,9 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <chrono>
-#include <filesystem>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <thread>
@@ -38,21 +37,6 @@ std::string pattern(std::size_t size, unsigned seed)
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 31 + seed + i / 251) & 0xFF);
     return bytes;
-}
-
-std::size_t threadCount()
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++n;
-    return n;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Reads through the engine until count bytes came or the time is up.
@@ -136,7 +120,7 @@ TEST_F(EngineOnPty, OpenOnAnOpenEngineAndCloseOnAClosedOneDoNothing)
 TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
 {
     TKestrumFuncs::AppLang.LangType = 1;
-    const std::size_t threadsBefore = threadCount();
+    const std::size_t threadsBefore = testsupport::threadCount();
     comm.fSetPortNo(Port + 1);
     try {
         comm.Open();
@@ -146,7 +130,7 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
         EXPECT_EQ(e.Message(), "Cannot open COM port");
     }
     EXPECT_FALSE(comm.fGetActive());
-    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_EQ(testsupport::threadCount(), threadsBefore);
     EXPECT_TRUE(recorder.masks().empty());
 }
 
@@ -343,13 +327,13 @@ TEST_F(EngineOnPty, PurgeEmptiesTheReceiveRing)
 TEST_F(EngineOnPty, LostOtherEndIsReportedWithoutSpinningAndThePortOpensAgain)
 {
     comm.Open();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = testsupport::cpuSeconds();
     pty.closeMaster();
     pty.closeSlave();
     EXPECT_TRUE(recorder.waitFor(platform::EV_ERR));
     comm.Write("lost", 4);  // a write to the vanished line must not spin either
     std::this_thread::sleep_for(1s);
-    EXPECT_LT(cpuSeconds() - cpuBefore, 0.2);
+    EXPECT_LT(testsupport::cpuSeconds() - cpuBefore, 0.2);
 
     EXPECT_NO_THROW(comm.Close());
     PtyPair replacement;

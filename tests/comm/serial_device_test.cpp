@@ -2,12 +2,12 @@
 #include "platform/PosixLineSettings.h"
 #include "platform/PosixSerialDevice.h"
 #include "tests/comm/TerminalSettings.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
 
 using namespace platform;
@@ -32,14 +32,6 @@ DCB lineSettings(std::uint32_t baud, std::uint8_t byteSize, std::uint8_t parity,
     dcb.XonChar = 0x11;
     dcb.XoffChar = 0x13;
     return dcb;
-}
-
-std::size_t openDescriptors()
-{
-    std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++n;
-    return n;
 }
 
 class DeviceOnPty : public testing::Test {
@@ -124,9 +116,9 @@ TEST_F(DeviceOnPty, RefusesSettingsNoLineCanHave)
 TEST_F(DeviceOnPty, OpensOnlyOnceAtATime)
 {
     ASSERT_TRUE(device);
-    const std::size_t descriptors = openDescriptors();
+    const std::size_t descriptors = testsupport::openDescriptorCount();
     EXPECT_FALSE(PosixSerialDevice::open("\\\\.\\COM3"));
-    EXPECT_EQ(openDescriptors(), descriptors);  // the refused opening closed what it opened
+    EXPECT_EQ(testsupport::openDescriptorCount(), descriptors);  // the refused opening closed what it opened
     device.reset();
     EXPECT_TRUE(PosixSerialDevice::open("\\\\.\\COM3"));
 }

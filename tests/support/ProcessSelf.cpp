@@ -1,22 +1,43 @@
-#pragma once
-// What the process has cost so far: CPU time of all its threads, and its
-// wake-ups (voluntary context switches of all its threads).
+#include "tests/support/ProcessSelf.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
 
-namespace bench {
+namespace testsupport {
 
-inline double cpuSeconds()
+namespace {
+
+std::size_t entriesOf(const char* directory)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+std::size_t threadCount()
+{
+    return entriesOf("/proc/self/task");
+}
+
+std::size_t openDescriptorCount()
+{
+    return entriesOf("/proc/self/fd");
+}
+
+double cpuSeconds()
 {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-inline long wakeUps()
+long wakeUps()
 {
     long total = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
@@ -29,4 +50,4 @@ inline long wakeUps()
     return total;
 }
 
-}  // namespace bench
+}  // namespace testsupport
