@@ -108,17 +108,17 @@ std::string FirmwareSuffix(std::uint8_t flag, bool extraSuffix)
     return suffix;
 }
 
-GprsModule GprsModuleOf(std::uint8_t moduleType, bool earlierRelease)
+GprsModule GprsModuleOf(std::uint8_t moduleType, bool onlyEarlyModules)
 {
     static const char* const names[] = {"GR64", "Q64", "UC864", "GC864", "DTL800C", "SL6087"};
-    const int known = earlierRelease ? 5 : 6;
+    const int known = onlyEarlyModules ? 5 : 6;
     GprsModule module;
     if (moduleType < 1 || moduleType > known) {
         module.label = "GPRS模块:?";
         return module;
     }
     module.label = std::string("GPRS模块:") + names[moduleType - 1];
-    if (earlierRelease)
+    if (onlyEarlyModules)
         return module;
     if (moduleType == 3 || moduleType == 4) {
         module.replacesBands = true;

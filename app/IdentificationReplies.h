@@ -52,7 +52,8 @@ struct GprsModule {
     std::vector<std::string> bands;
     int selectedBand = -1;           // -1: none
 };
-// The earlier release knows types 1 to 5 and never touches the band list.
-GprsModule GprsModuleOf(std::uint8_t moduleType, bool earlierRelease);
+// With onlyEarlyModules (the earlier release), types 1 to 5 are known and
+// the band list is never touched.
+GprsModule GprsModuleOf(std::uint8_t moduleType, bool onlyEarlyModules);
 
 }  // namespace IdentificationReplies

@@ -23,11 +23,6 @@ constexpr std::size_t kProductInfoBytesAfterHead = 20;
 
 }  // namespace
 
-bool TForm1::isEarlierRelease() const
-{
-    return release_.version == Release::earlier().version;
-}
-
 void TForm1::showIdleReceiverInfo()
 {
     Label26->setText(qtText("主板类型:"));
@@ -45,7 +40,7 @@ void TForm1::identifyAfterOpen()
 {
     MachineNumberLength = 0;
     const int eightCharacters = ReadInstrumentInfo();
-    if (isEarlierRelease() && MachineNumberLength != 0)
+    if (release_.identifiesOnlyUntilAnswered && MachineNumberLength != 0)
         return;
     if (eightCharacters == 0)
         MachineNumberLength = 7;
@@ -65,7 +60,7 @@ void TForm1::Button17Click()
     }
     ReadInstrumentInfo();
     const bool answered = MachineNumberLength != 0;
-    if (isEarlierRelease()) {
+    if (release_.identifiesOnlyUntilAnswered) {
         if (answered)
             return;
         MachineNumberLength = 7;
@@ -126,7 +121,7 @@ void TForm1::ReadProductInfo()
 
 void TForm1::showGprsModule(std::uint8_t moduleType)
 {
-    const GprsModule module = GprsModuleOf(moduleType, isEarlierRelease());
+    const GprsModule module = GprsModuleOf(moduleType, release_.knowsOnlyEarlyModules);
     Label35->setText(qtText(module.label));
     if (!module.replacesBands)
         return;

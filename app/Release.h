@@ -9,6 +9,9 @@ struct Release {
     std::string version;       // "V1.4.2"
     bool keepsSettingsFile;    // recvcfg.ini read at start and written at shutdown
     bool showsSoundControls;   // Button30, Button31, RadioButton3
+    bool identifiesOnlyUntilAnswered;  // product information only when the instrument query got no answer
+    bool knowsOnlyEarlyModules;        // GPRS module types 1 to 5, band list left alone
+    bool scansOnlyPackageStart;        // file-list and delete replies only at a package's start
 
     std::string caption() const { return captionTitle + version; }
 

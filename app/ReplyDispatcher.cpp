@@ -57,7 +57,7 @@ void TForm1::DispatchPackage(std::string_view package)
             route(ReplyKind::UpgradeReply, package);
         return;
     }
-    for (std::size_t offset : FileListFrameOffsets(package, isEarlierRelease()))
+    for (std::size_t offset : FileListFrameOffsets(package, release_.scansOnlyPackageStart))
         route(ReplyKind::FileListFrame, package, offset);
     const ReplyKind kind = RecognizeByHead(package);
     if (kind != ReplyKind::None)

@@ -87,7 +87,6 @@ public:
 private:
     void readOdmSection(const platform::IniFile& ini);
 
-    bool isEarlierRelease() const;
     // One write, one package while packaging is on.
     void writeToReceiver(std::string_view bytes);
     void openPort();

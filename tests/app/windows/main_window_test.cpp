@@ -105,8 +105,9 @@ TEST_F(MainWindowTest, EveryControlExistsUnderItsNameWithItsFormText)
     for (const auto& control : controls) {
         const QWidget* widget = form.findChild<QWidget*>(control.name);
         ASSERT_NE(widget, nullptr) << control.name;
-        if (control.text)
+        if (control.text) {
             EXPECT_EQ(shownText(widget), u(control.text)) << control.name;
+        }
     }
 
     const QStringList notebook1{u("GPRS参数设置"), u("APN参数设置"), u("其它设置")};
@@ -240,14 +241,17 @@ TEST_F(MainWindowTest, VisibleControlsShowTheirWholeTextWithoutOverlapping)
                 needed += 22;  // the indicator and its gap
             else if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QLineEdit*>(control))
                 needed += 8;
-            if (!qobject_cast<QLineEdit*>(control) || control->isEnabled())
+            if (!qobject_cast<QLineEdit*>(control) || control->isEnabled()) {
                 EXPECT_LE(needed, control->width()) << name;
+            }
             EXPECT_GE(control->fontMetrics().height(), 12) << name;
             EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry())) << name;
-            for (QWidget* other : controls)
-                if (other != control && other->isVisible() && other->parentWidget() == control->parentWidget())
+            for (QWidget* other : controls) {
+                if (other != control && other->isVisible() && other->parentWidget() == control->parentWidget()) {
                     EXPECT_FALSE(control->geometry().intersects(other->geometry()))
                         << name << " overlaps " << other->objectName().toStdString();
+                }
+            }
         }
     }
 }
