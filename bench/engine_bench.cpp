@@ -227,7 +227,9 @@ private:
 
 class PlainSide : public Side {
 public:
-    explicit PlainSide(PtyPair& pty, int = 0) : fd_(::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    // Writes hand the line at most piece bytes each.
+    explicit PlainSide(PtyPair& pty, int = 0, std::size_t piece = 1 << 20)
+        : fd_(::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)), piece_(piece)
     {
         termios tio{};
         ::tcgetattr(fd_, &tio);
@@ -252,7 +254,7 @@ public:
     {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            const ssize_t n = ::write(fd_, bytes.data() + done, std::min(piece_, bytes.size() - done));
             if (n > 0)
                 done += static_cast<std::size_t>(n);
             else
@@ -280,6 +282,14 @@ private:
     }
 
     int fd_;
+    std::size_t piece_;
+};
+
+// The plain loop writing in the engine's 256-byte pieces, to show what the
+// pieces cost by themselves.
+class PlainPieceSide : public PlainSide {
+public:
+    explicit PlainPieceSide(PtyPair& pty, int = 0) : PlainSide(pty, 0, 256) {}
 };
 
 // A fresh pty pair under COM1 for each measurement.
@@ -423,6 +433,15 @@ struct Series {
     }
 
     template <class S>
+    void runSend(const std::string& data)
+    {
+        const Transfer out = measureSend<S>(data);
+        tx.push_back(out.mibPerSecond);
+        txCpu.push_back(out.cpuPerMib);
+        intact = intact && out.intact;
+    }
+
+    template <class S>
     void runEcho()
     {
         const std::vector<double> micros = measureEcho<S>();
@@ -447,11 +466,12 @@ int main(int argc, char** argv)
     const int idleSeconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
     const std::string data = pattern(BulkBytes);
 
-    Series handler, plain, thread;
+    Series handler, plain, thread, plainPieces;
     for (int round = 0; round < rounds; ++round) {
         handler.runTransfers<EngineHandlerSide>(data);
         plain.runTransfers<PlainSide>(data);
         thread.runTransfers<EngineThreadSide>(data);
+        plainPieces.runSend<PlainPieceSide>(data);
         std::printf("round %d: receive %.1f / %.1f / %.1f MiB/s, send %.1f / %.1f / %.1f MiB/s (engine / plain / engine, own thread)\n",
                     round + 1, handler.rx.back(), plain.rx.back(), thread.rx.back(), handler.tx.back(), plain.tx.back(),
                     thread.tx.back());
@@ -495,7 +515,11 @@ int main(int argc, char** argv)
     std::printf("| 16-byte echo, p99 us | %.1f | %.1f | %.2fx |\n", percentile(plain.echo, 0.99), percentile(thread.echo, 0.99),
                 percentile(thread.echo, 0.99) / percentile(plain.echo, 0.99));
 
-    const bool intact = handler.intact && plain.intact && thread.intact;
+    std::printf("\nThe plain loop writing 256-byte pieces, as the engine does: %.1f MiB/s sent, %.2f ms CPU per MiB "
+                "(%.2fx the plain loop's)\n",
+                median(plainPieces.tx), median(plainPieces.txCpu) * 1000, median(plainPieces.txCpu) / median(plain.txCpu));
+
+    const bool intact = handler.intact && plain.intact && thread.intact && plainPieces.intact;
     std::printf("\nall transfers intact: %s\n", intact ? "yes" : "NO");
     return intact ? 0 : 1;
 }
