@@ -20,9 +20,6 @@ constexpr long ReadChunk = 2048;
 constexpr long WriteChunk = 256;
 constexpr int StopPolls = 100;
 constexpr std::uint32_t StopPollMs = 5;
-// While the receive ring is full, how often the read thread looks again in
-// case the ring was emptied without Read (a purge, or a reader of the ring).
-constexpr std::uint32_t RoomRecheckMs = 50;
 
 // Calls a closure if set; what it throws stays here, so a faulty handler
 // cannot end a port thread or an Open or Close.

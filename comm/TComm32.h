@@ -79,6 +79,8 @@ public:
     void fSetOutSize(unsigned long n) { outSize_ = static_cast<std::uint32_t>(n); }
     std::uint8_t fGetAutoAnswer() const { return autoAnswer_; }
     void fSetAutoAnswer(std::uint8_t rings) { autoAnswer_ = rings; }
+    // Take received bytes with Read: while the receive ring is full the read
+    // thread leaves bytes in the driver until Read makes room.
     TCommQueue* fGetInQueue() { return inQueue_.get(); }
     TCommQueue* fGetOutQueue() { return outQueue_.get(); }
     bool fGetDisableWrite() const { return writeDisabled_.load(); }
