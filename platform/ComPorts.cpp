@@ -61,11 +61,17 @@ bool isPresentUart(const fs::path& entry)
     return !(type >> value) || value != 0;
 }
 
+fs::path ttyClassDir()
+{
+    const char* dir = std::getenv(TtyClassDirVariable);
+    return dir && *dir ? fs::path(dir) : fs::path("/sys/class/tty");
+}
+
 std::vector<std::string> machineSerialDevices()
 {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/sys/class/tty", ec)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(ttyClassDir(), ec)) {
         const std::string name = entry.path().filename().string();
         if (!fs::exists(entry.path() / "device", ec) || !fs::exists("/dev/" + name, ec))
             continue;

@@ -12,6 +12,9 @@
 namespace platform {
 
 inline constexpr const char* ComDirVariable = "ROVANTA_COM_DIR";
+// Where the machine's serial devices are looked for; /sys/class/tty when
+// unset. Tests point it at an empty folder to see a machine without ports.
+inline constexpr const char* TtyClassDirVariable = "ROVANTA_TTY_CLASS_DIR";
 
 struct ComPort {
     int number;          // the n of COMn

@@ -279,9 +279,10 @@ TEST_F(MainWindowTest, PortListIsSortedAsTextAndFirstPortIsSelected)
 
 TEST_F(MainWindowTest, NoPortLeavesTheListEmptyAndSaysSo)
 {
-    if (!platform::listComPorts().empty())
-        GTEST_SKIP() << "this machine has serial ports of its own";
+    // An empty device folder hides the machine's own ports.
+    ASSERT_EQ(setenv(platform::TtyClassDirVariable, folder.path().c_str(), 1), 0);
     TForm1 form(Release::current());
+    unsetenv(platform::TtyClassDirVariable);
     EXPECT_EQ(form.ComboBox1->count(), 0);
     EXPECT_EQ(form.Label1->text(), u("该电脑无可用串口！"));
 }
