@@ -10,6 +10,7 @@
 #include "comm/TZelCommDevice.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/comm/EventLoopWait.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
@@ -17,14 +18,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -46,22 +44,9 @@ struct Cost {
     double cpuMs;
 };
 
-// Voluntary context switches of every thread of the process, and its CPU time.
 Cost processCost()
 {
-    long switches = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream status(task.path() / "status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                switches += std::stol(line.substr(line.find(':') + 1));
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-                 (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-    return {switches, cpu};
+    return {testsupport::wakeUps(), testsupport::cpuSeconds() * 1e3};
 }
 
 Cost idleCost(int seconds)

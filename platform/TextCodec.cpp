@@ -4,6 +4,8 @@
 
 #include <unicode/ucnv.h>
 
+#include <memory>
+
 namespace platform {
 namespace {
 
@@ -23,34 +25,31 @@ std::string transcode(UConverter* to, UConverter* from, std::string_view text)
     return out;
 }
 
+enum class Direction { ToCodePage, ToUtf8 };
+
+std::string convertWithUtf8(std::uint32_t codePage, std::string_view text, Direction direction)
+{
+    CodePageConverter codePageConverter(codePage);
+    if (!codePageConverter.valid())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, decltype(&ucnv_close)> utf8(ucnv_open("UTF-8", &status), &ucnv_close);
+    if (U_FAILURE(status))
+        return {};
+    return direction == Direction::ToCodePage ? transcode(codePageConverter.get(), utf8.get(), text)
+                                              : transcode(utf8.get(), codePageConverter.get(), text);
+}
+
 }  // namespace
 
 std::string utf8ToCodePage(std::string_view utf8, std::uint32_t codePage)
 {
-    CodePageConverter target(codePage);
-    if (!target.valid())
-        return {};
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* source = ucnv_open("UTF-8", &status);
-    if (U_FAILURE(status))
-        return {};
-    std::string out = transcode(target.get(), source, utf8);
-    ucnv_close(source);
-    return out;
+    return convertWithUtf8(codePage, utf8, Direction::ToCodePage);
 }
 
 std::string codePageToUtf8(std::string_view bytes, std::uint32_t codePage)
 {
-    CodePageConverter source(codePage);
-    if (!source.valid())
-        return {};
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* target = ucnv_open("UTF-8", &status);
-    if (U_FAILURE(status))
-        return {};
-    std::string out = transcode(target, source.get(), bytes);
-    ucnv_close(target);
-    return out;
+    return convertWithUtf8(codePage, bytes, Direction::ToUtf8);
 }
 
 }  // namespace platform
