@@ -3,6 +3,7 @@
 #include "platform/CaseMapping.h"
 #include "platform/WideConversion.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -171,12 +172,16 @@ int TKestrumString::vprintf(const char* fmt, va_list args)
     va_copy(measuring, args);
     const int length = std::vsnprintf(nullptr, 0, fmt, measuring);
     va_end(measuring);
-    if (length < 0) {
+    if (length < 0 || length == INT_MAX) {
         Clear();
         return -1;
     }
-    AllocBuf(length + 1);
-    return std::vsnprintf(Buf, std::size_t(length) + 1, fmt, args);
+    // Formatted aside first: the format or an argument may point into Buf,
+    // which resizing frees.
+    std::string text(std::size_t(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), fmt, args);
+    _AssignBytes(text.data(), length);
+    return length;
 }
 
 TKestrumString::operator AnsiString() const
@@ -260,6 +265,8 @@ TKestrumString TKestrumString::SubString(int pos, int count) const
     const int rest = _Length() - pos;
     if (pos < 0 || rest < 0)
         return TKestrumString();
+    // A count beyond the rest takes the rest, in a buffer of its size: sizing
+    // by the count would let a huge count overflow or allocate for nothing.
     return _OnSysLocale(Buf + pos, count < 0 || count > rest ? rest : count);
 }
 

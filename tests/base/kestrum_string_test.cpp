@@ -238,6 +238,15 @@ TEST(KestrumString, PrintfSizesTheBufferToTheFormattedText)
     EXPECT_EQ(s.BufSize, 1);
 }
 
+TEST(KestrumString, PrintfMayFormatTheStringsOwnText)
+{
+    TKestrumString s("abc");
+    EXPECT_EQ(s.printf("x%s", s.Buf), 4);
+    EXPECT_EQ(text(s), "xabc");
+    EXPECT_EQ(s.printf(s.Buf), 4);
+    EXPECT_EQ(text(s), "xabc");
+}
+
 TEST(KestrumString, PrintfWithANullOrRejectedFormatGivesTheEmptyText)
 {
     TKestrumString s("before");

@@ -2,12 +2,14 @@
 #include "tools/receiver-sim/WireFrames.h"
 
 #include "tests/receiver-sim/ToolEnd.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/TemporaryComDir.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ namespace {
 
 using namespace receiver_sim;
 using namespace receiver_sim_test;
+using testsupport::threadCount;
 using Clock = std::chrono::steady_clock;
 
 const std::string kVcRequest = std::string("$$VC\x00\x00\x15\r\n", 9);
@@ -155,16 +158,6 @@ TEST_F(ReceiverSimulatorOnPty, GgaLinesFollowTheLogCommandUntilUnlogall)
     EXPECT_EQ(tool.readAtLeast(1, 300ms), "") << "no line after Unlogall";
 }
 
-std::size_t threadCount()
-{
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)entry;
-        ++count;
-    }
-    return count;
-}
-
 std::chrono::nanoseconds processCpuTime()
 {
     timespec time{};
@@ -174,6 +167,9 @@ std::chrono::nanoseconds processCpuTime()
 
 TEST(ReceiverSimulator, IdlesWithoutSpinningAndStopsWithoutLeavingAThread)
 {
+    // A sanitizer runtime starts a helper thread with the process's first
+    // thread; let that happen before counting.
+    std::thread([] {}).join();
     const std::size_t before = threadCount();
     {
         ReceiverSimulator sim;
