@@ -35,7 +35,7 @@ bool bidiTypes(std::uint32_t lcid, const char* text, int length, std::uint16_t* 
 {
     if (!text || !types || length < 0)
         return false;
-    const std::uint32_t codePage = resolveCodePage(localeAnsiCodePage(lcid));
+    const std::uint32_t codePage = localeAnsiCodePage(lcid);
     CodePageInfo info{};
     const CodePageConverter converter(codePage);
     if (!converter.valid() || !getCodePageInfo(codePage, info))
