@@ -64,6 +64,21 @@ void TForm1::ApplyModemPageState()
         for (QLineEdit* edit : {Edit11, Edit12, Edit13})
             setInput(edit, row.cors);
     }
+    CheckBox2Click();
+}
+
+void TForm1::CheckBox2Click()
+{
     Edit7->setEnabled(!CheckBox2->isChecked());
     Edit20->setEnabled(CheckBox2->isChecked());
+}
+
+void TForm1::ComboBox2Change()
+{
+    ApplyModemPageState();
+}
+
+void TForm1::ComboBox3Change()
+{
+    ApplyModemPageState();
 }

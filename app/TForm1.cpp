@@ -49,6 +49,11 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    // Like the original check box, a tick set by the program (the settings
+    // file) runs the handler too; the mode boxes react to the user only.
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
+    connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";
     FormCreate();

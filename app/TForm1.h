@@ -30,8 +30,14 @@ public:
     // Fills ComboBox1 with the machine's ports, sorted as text; true when
     // there was at least one.
     bool ListSerialPorts();
-    // Enables and colours the modem page by network and communication mode.
+    // Enables and colours the modem page by network and communication mode;
+    // the web-address choice has the last word on the two address boxes.
     void ApplyModemPageState();
+    // The web address or the server IP, whichever CheckBox2 chooses, takes input.
+    void CheckBox2Click();
+    // The user chose another network or communication mode.
+    void ComboBox2Change();
+    void ComboBox3Change();
 
     // Both end the program with exit code -1 after telling the user when the
     // file cannot be written or read.

@@ -71,6 +71,8 @@ TEST_F(ConfigFileTest, StartReadsAFileInTheOriginalFormAndShutdownWritesTheTyped
         EXPECT_EQ(form.Edit2->text(), "5");
         EXPECT_EQ(form.Edit_Load->text(), u("E:\\静态\\"));
         EXPECT_TRUE(form.CheckBox2->isChecked());
+        EXPECT_FALSE(form.Edit7->isEnabled()) << "the web address replaces the server IP";
+        EXPECT_TRUE(form.Edit20->isEnabled());
         EXPECT_EQ(form.Edit20->text(), "caster.example.org");
         EXPECT_EQ(form.Edit21->text(), u("用户"));
         EXPECT_EQ(form.ComboBox6->currentText(), "Kt7");

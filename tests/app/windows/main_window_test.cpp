@@ -287,6 +287,27 @@ TEST_F(MainWindowTest, NoPortLeavesTheListEmptyAndSaysSo)
     EXPECT_EQ(form.Label1->text(), u("该电脑无可用串口！"));
 }
 
+TEST_F(MainWindowTest, ChoosingAModeOrTheWebAddressUpdatesTheModemPage)
+{
+    TForm1 form(Release::current());
+    form.CheckBox2->click();
+    EXPECT_FALSE(form.Edit7->isEnabled());
+    EXPECT_TRUE(form.Edit20->isEnabled());
+    form.CheckBox2->click();
+    EXPECT_TRUE(form.Edit7->isEnabled());
+    EXPECT_FALSE(form.Edit20->isEnabled());
+
+    form.ComboBox3->setCurrentIndex(1);  // GSM: a dial-up link
+    emit form.ComboBox3->activated(1);
+    EXPECT_TRUE(form.Edit9->isEnabled());
+    EXPECT_FALSE(form.Edit8->isEnabled());
+    form.ComboBox2->setCurrentIndex(0);  // VRS with CDMA opens the CORS boxes
+    form.ComboBox3->setCurrentIndex(2);
+    emit form.ComboBox2->activated(0);
+    EXPECT_TRUE(form.Edit11->isEnabled());
+    EXPECT_FALSE(form.Edit9->isEnabled());
+}
+
 TEST_F(MainWindowTest, ModemPageFollowsNetworkModeCommunicationModeAndWebAddressChoice)
 {
     TForm1 form(Release::current());
