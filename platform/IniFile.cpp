@@ -240,23 +240,7 @@ std::string IniFile::serialise() const
 
 void IniFile::save() const
 {
-    const std::string content = serialise();
-    const int fd = openLongPath(path_, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0)
-        throw IniFileError("cannot write " + path_ + ": " + std::strerror(errno));
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = errno;
-            ::close(fd);
-            throw IniFileError("cannot write " + path_ + ": " + std::strerror(error));
-        }
-        written += std::size_t(n);
-    }
-    if (::close(fd) != 0)
+    if (replaceFileContent(path_, serialise(), 0600) != 0)
         throw IniFileError("cannot write " + path_ + ": " + std::strerror(errno));
 }
 

@@ -2,11 +2,19 @@
 // Files named by paths longer than the system accepts in one call (a deep
 // current directory): such a path is walked one directory at a time.
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 // open(2) of the path with the flags and mode; -1 and errno on failure.
 int openLongPath(const std::string& path, int flags, unsigned mode = 0);
+
+// Replaces the whole content of the file at the path. The content goes to
+// a temporary file beside it, which then takes the file's name, so a write
+// that fails (a full disk) leaves the old file as it was. An existing file
+// keeps its permissions and must be writable; a new one gets newFileMode.
+// 0, or -1 and errno on failure.
+int replaceFileContent(const std::string& path, std::string_view content, unsigned newFileMode);
 
 // True when something exists at the path, or when the system cannot tell
 // (so that callers never overwrite what they could not see).

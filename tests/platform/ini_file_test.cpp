@@ -157,4 +157,20 @@ TEST_F(IniFileTest, FailuresToReadOrWriteAreReported)
     EXPECT_THROW(inMissingFolder.WriteString("S", "k", "v"), IniFileError);
 }
 
+TEST_F(IniFileTest, AWriteThatFailsLeavesTheOldFileWhole)
+{
+    writeFile("[A]\r\nk=v\r\n");
+    IniFile ini(path_);
+    // The new content cannot be put down beside the file.
+    fs::create_directory(dir_ / ".settings.ini.new");
+    EXPECT_THROW(ini.WriteString("A", "k", "w"), IniFileError);
+    EXPECT_EQ(readFile(), "[A]\r\nk=v\r\n");
+    EXPECT_TRUE(fs::is_directory(dir_ / ".settings.ini.new"));
+
+    fs::remove(dir_ / ".settings.ini.new");
+    ini.WriteString("A", "k", "w");
+    EXPECT_EQ(readFile(), "[A]\r\nk=w\r\n");
+    EXPECT_FALSE(fs::exists(dir_ / ".settings.ini.new"));
+}
+
 }  // namespace
