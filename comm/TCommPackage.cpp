@@ -269,8 +269,16 @@ std::uint32_t TCommPackage::drainAfterWait(bool timedOut, bool& completed)
 {
     Lock lock(lock_);
     completed = false;
-    if (packageType_ != cptFrameTimeout || !active_)
+    if (!active_)
         return platform::WaitForever;
+    if (packageType_ != cptFrameTimeout) {
+        // The hook parses on every EV_RXCHAR, but a ring that filled while
+        // the layer was off raises none until something makes room in it.
+        std::uint32_t before = received_.Used();
+        _ReadHeadTailPackage();
+        completed = received_.Used() > before;
+        return platform::WaitForever;
+    }
     bool readAny = _ReadTimeoutPackage();
     // Only a wait that ran its whole interval proves the silence; an early
     // wake (new bytes, a changed interval) does not.

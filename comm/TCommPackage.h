@@ -7,7 +7,10 @@
 // In cptFrameTimeout the timer thread drains the engine's receive ring; a
 // package ends after one whole PackageInterval without new bytes. While no
 // package is in progress the thread sleeps until bytes arrive (the hook wakes
-// it on EV_RXCHAR), so an idle port costs no package ticks.
+// it on EV_RXCHAR), so an idle port costs no package ticks. In the head/tail
+// types the hook parses, and the timer thread parses once more whenever it
+// is woken (every switch and rebuild wakes it), so bytes that sat in the
+// ring while the layer was off are taken too.
 //
 // One mutex serialises everything that touches the parser, the send pump,
 // the package rings and the sizes: the engine's read thread (parse, pump),

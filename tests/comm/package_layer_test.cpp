@@ -225,3 +225,24 @@ TEST_F(PackageLayer, InactiveLayerMovesNothingAndLeavesRawBytesToTheEngine)
     char buf[8];
     EXPECT_EQ(engine.Read(buf, sizeof buf), 3);
 }
+
+TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
+{
+    std::atomic<int> receivedNotices{0};
+    layer.fSetNotify([&](void*, int flags) { receivedNotices += (flags & cpnPackageReceived) != 0; });
+    layer.fSetPkgType(cptFrameHeadTail);
+    // With the layer off the ring fills up and the engine leaves the rest in
+    // the driver until the ring has room.
+    const long ringRoom = engine.fGetInQueue()->fGetSize() - 1;
+    ASSERT_TRUE(pty.writeAll(repeat('x', ringRoom - 3) + "\xEB\x41\xEE" + repeat('y', 100)));
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (engine.fGetInQueue()->fGetUsed() < ringRoom && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_EQ(engine.fGetInQueue()->fGetUsed(), ringRoom);
+
+    layer.fSetActive(true);
+    EXPECT_EQ(takePackage(), "\x41") << "the package the ring held";
+    EXPECT_GE(receivedNotices.load(), 1);
+    ASSERT_TRUE(pty.writeAll("\xEB\x42\xEE"));
+    EXPECT_EQ(takePackage(), "\x42") << "a frame that came later";
+}
