@@ -26,22 +26,6 @@ constexpr std::size_t kShModuleType = 19;
 constexpr std::size_t kShExtraSuffix = 21;
 constexpr std::size_t kShBytesUsed = 24;  // the head and the 20 bytes after it
 
-std::uint8_t byteAt(std::string_view bytes, std::size_t offset)
-{
-    return offset < bytes.size() ? static_cast<std::uint8_t>(bytes[offset]) : 0;
-}
-
-// A text field of a reply ends at its first 0x00 or 0xFF byte.
-AnsiString textField(std::string_view bytes, std::size_t offset, std::size_t width)
-{
-    if (offset >= bytes.size())
-        return {};
-    const std::string_view field = bytes.substr(offset, width);
-    const auto end = std::find_if(field.begin(), field.end(),
-                                  [](char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; });
-    return AnsiString(field.begin(), end);
-}
-
 const std::vector<std::string> kGsmQuadBands = {
     "GSM 900MHz + DCS 1800MHz",
     "GSM 900MHz + PCS 1900MHz",
@@ -68,15 +52,15 @@ InstrumentInfo ReadInstrumentInfo(std::string_view frame)
     // Only the head and the data hold fields; nothing past them is read.
     const std::string_view fields = frame.substr(0, std::size_t{length} + 6);
     InstrumentInfo info;
-    info.eightCharacters = byteAt(fields, kVcMachineNumber) != 0;
-    info.machineNumber = info.eightCharacters ? textField(fields, kVcMachineNumber, 8)
-                                              : textField(fields, kVcMachineNumber + 1, 7);
-    info.hostFirmware = byteAt(fields, kVcHostFirmware);
-    info.boardType = byteAt(fields, kVcBoardType);
-    info.suffixFlag = byteAt(fields, kVcSuffixFlag);
-    info.extraSuffix = byteAt(fields, kVcExtraSuffix) == 1;
-    info.moduleFirmware = byteAt(fields, kVcModuleFirmware);
-    info.hardware = byteAt(fields, kVcHardware);
+    info.eightCharacters = ByteAt(fields, kVcMachineNumber) != 0;
+    info.machineNumber = info.eightCharacters ? TextField(fields, kVcMachineNumber, 8)
+                                              : TextField(fields, kVcMachineNumber + 1, 7);
+    info.hostFirmware = ByteAt(fields, kVcHostFirmware);
+    info.boardType = ByteAt(fields, kVcBoardType);
+    info.suffixFlag = ByteAt(fields, kVcSuffixFlag);
+    info.extraSuffix = ByteAt(fields, kVcExtraSuffix) == 1;
+    info.moduleFirmware = ByteAt(fields, kVcModuleFirmware);
+    info.hardware = ByteAt(fields, kVcHardware);
     info.hasModuleVersions = length >= kVcShortestWithModuleVersions && info.moduleFirmware != 0;
     return info;
 }
@@ -85,11 +69,11 @@ ProductInfo ReadProductInfo(std::string_view reply)
 {
     const std::string_view fields = reply.substr(0, kShBytesUsed);
     ProductInfo info;
-    info.machineNumber = textField(fields, kShMachineNumber, 7);
-    info.hostFirmware = byteAt(fields, kShHostFirmware);
-    info.suffixFlag = byteAt(fields, kShSuffixFlag);
-    info.moduleType = byteAt(fields, kShModuleType);
-    info.extraSuffix = byteAt(fields, kShExtraSuffix) == 1;
+    info.machineNumber = TextField(fields, kShMachineNumber, 7);
+    info.hostFirmware = ByteAt(fields, kShHostFirmware);
+    info.suffixFlag = ByteAt(fields, kShSuffixFlag);
+    info.moduleType = ByteAt(fields, kShModuleType);
+    info.extraSuffix = ByteAt(fields, kShExtraSuffix) == 1;
     return info;
 }
 
@@ -98,6 +82,11 @@ std::string VersionText(std::uint8_t version)
     std::string text = std::to_string(version);
     text.insert(1, ".");
     return text;
+}
+
+std::string HostFirmwareText(std::uint8_t version)
+{
+    return version > 10 ? VersionText(version) : std::string();
 }
 
 std::string FirmwareSuffix(std::uint8_t flag, bool extraSuffix)
@@ -129,6 +118,21 @@ GprsModule GprsModuleOf(std::uint8_t moduleType, bool onlyEarlyModules)
         module.selectedBand = 0;
     }
     return module;
+}
+
+std::uint8_t ByteAt(std::string_view bytes, std::size_t offset)
+{
+    return offset < bytes.size() ? static_cast<std::uint8_t>(bytes[offset]) : 0;
+}
+
+AnsiString TextField(std::string_view bytes, std::size_t offset, std::size_t width)
+{
+    if (offset >= bytes.size())
+        return {};
+    const std::string_view field = bytes.substr(offset, width);
+    const auto end = std::find_if(field.begin(), field.end(),
+                                  [](char c) { return c == '\0' || static_cast<unsigned char>(c) == 0xFF; });
+    return AnsiString(field.begin(), end);
 }
 
 }  // namespace IdentificationReplies

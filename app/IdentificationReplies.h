@@ -40,6 +40,11 @@ ProductInfo ReadProductInfo(std::string_view reply);
 // 13 gives "1.3", 100 "1.00", 9 "9.".
 std::string VersionText(std::uint8_t version);
 
+// A host firmware version as the product information and the earlier
+// instrument query show it: early host firmware (10 and below) reports no
+// usable version, so it shows none.
+std::string HostFirmwareText(std::uint8_t version);
+
 // What follows a host firmware version: "      C" for flag 1, "      E"
 // for 0, nothing for other values, then "S" when the extra flag is set.
 std::string FirmwareSuffix(std::uint8_t flag, bool extraSuffix);
@@ -55,5 +60,11 @@ struct GprsModule {
 // With onlyEarlyModules (the earlier release), types 1 to 5 are known and
 // the band list is never touched.
 GprsModule GprsModuleOf(std::uint8_t moduleType, bool onlyEarlyModules);
+
+// Field readers by frame offset that never read past the bytes given: a
+// byte beyond them reads as 0, a text as far as they reach. A text ends at
+// its first 0x00 or 0xFF byte.
+std::uint8_t ByteAt(std::string_view bytes, std::size_t offset);
+AnsiString TextField(std::string_view bytes, std::size_t offset, std::size_t width);
 
 }  // namespace IdentificationReplies

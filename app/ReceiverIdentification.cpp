@@ -34,16 +34,19 @@ void TForm1::showIdleReceiverInfo()
     Label21->setText(qtText("机号:"));
 }
 
-// The earlier release stops once the instrument information was answered;
-// the current one always asks for the product information after opening.
+// The earlier release stops once the instrument information was answered
+// and otherwise asks its own instrument query first; the current one always
+// asks for the product information after opening.
 void TForm1::identifyAfterOpen()
 {
     MachineNumberLength = 0;
     const int eightCharacters = ReadInstrumentInfo();
-    if (release_.identifiesOnlyUntilAnswered && MachineNumberLength != 0)
+    if (release_.earlierIdentification && MachineNumberLength != 0)
         return;
     if (eightCharacters == 0)
         MachineNumberLength = 7;
+    if (release_.earlierIdentification)
+        ReadEarlierInstrumentInfo();
     ReadProductInfo();
 }
 
@@ -60,10 +63,11 @@ void TForm1::Button17Click()
     }
     ReadInstrumentInfo();
     const bool answered = MachineNumberLength != 0;
-    if (release_.identifiesOnlyUntilAnswered) {
+    if (release_.earlierIdentification) {
         if (answered)
             return;
         MachineNumberLength = 7;
+        ReadEarlierInstrumentInfo();
         ReadProductInfo();
     } else if (answered) {
         ReadProductInfo();
@@ -112,9 +116,8 @@ void TForm1::ReadProductInfo()
                                                                 : AnsiString();
     Label21->setText(qtText("机号:") + fromGbk(machineNumber));
     HostFirmwareVersion = info.hostFirmware;
-    // Early host firmware reports no usable version here.
-    const std::string version = info.hostFirmware > 10 ? VersionText(info.hostFirmware) : std::string();
-    Label22->setText(qtText("主机固件版本:" + version + FirmwareSuffix(info.suffixFlag, info.extraSuffix)));
+    Label22->setText(qtText("主机固件版本:" + HostFirmwareText(info.hostFirmware)
+                            + FirmwareSuffix(info.suffixFlag, info.extraSuffix)));
     ModuleType = info.moduleType;
     showGprsModule(ModuleType);
 }

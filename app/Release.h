@@ -9,7 +9,10 @@ struct Release {
     std::string version;       // "V1.4.2"
     bool keepsSettingsFile;    // recvcfg.ini read at start and written at shutdown
     bool showsSoundControls;   // Button30, Button31, RadioButton3
-    bool identifiesOnlyUntilAnswered;  // product information only when the instrument query got no answer
+    // Identification ends once the instrument query is answered; only
+    // without an answer do the earlier instrument query and the product
+    // information follow.
+    bool earlierIdentification;
     bool knowsOnlyEarlyModules;        // GPRS module types 1 to 5, band list left alone
     bool scansOnlyPackageStart;        // file-list and delete replies only at a package's start
 

@@ -55,6 +55,9 @@ public:
     // one or no valid reply (MachineNumberLength tells them apart).
     int ReadInstrumentInfo();
     void ReadProductInfo();
+    // The earlier release's own instrument query ("$$SI" with no data), for
+    // a receiver that leaves the instrument information unanswered.
+    void ReadEarlierInstrumentInfo();
 
     // Reads one reply package and hands it to DispatchPackage, or, while a
     // static file downloads, to the download route.

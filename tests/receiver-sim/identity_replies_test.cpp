@@ -86,6 +86,27 @@ TEST(IdentityReplies, ProductInformationCarriesSevenCharactersAndTheModuleType)
     }
 }
 
+TEST(IdentityReplies, EarlierInstrumentInformationCarriesSevenCharactersAndTheModuleVersionsWhenLongEnough)
+{
+    const Identity identity{.machineNumber = "ABCD5678", .hostFirmware = 9, .moduleFirmware = 21, .hardware = 10,
+                            .boardType = 60};
+    const std::string frame = earlierInstrumentInfoReply(identity);
+    expectWellFormed(frame, "$$SI");
+    EXPECT_EQ(frame.size() - 4, 35u) << "the whole reply the tool waits for";
+    EXPECT_EQ(frame.substr(6, 7), "BCD5678");
+    EXPECT_EQ(at(frame, 13), 9u);
+    EXPECT_EQ(at(frame, 14), 60u);
+    EXPECT_EQ(at(frame, 30), 21u);
+    EXPECT_EQ(at(frame, 31), 10u);
+
+    Identity shortReply = identity;
+    shortReply.earlierInstrumentDataLength = 17;
+    const std::string cut = earlierInstrumentInfoReply(shortReply);
+    expectWellFormed(cut, "$$SI");
+    EXPECT_EQ(cut.size() - 4, 22u);
+    EXPECT_EQ(cut.substr(0, 23), frame.substr(0, 23).replace(4, 1, 1, '\x11')) << "the same fields up to its data's end";
+}
+
 TEST(WireFrames, GgaSentenceHasTheTimeAndAValidChecksum)
 {
     const std::string line = ggaSentence(3600 * 13 + 60 * 5 + 9);  // 13:05:09 UTC

@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kVcRequest = std::string("$$VC\x00\x00\x15\r\n", 9);
 const std::string kShRequest = std::string("$$SH\x00\x00\x1B\r\n", 9);
+const std::string kSiRequest = std::string("$$SI\x00\x00\x1A\r\n", 9);
 const std::string kOutputOff("\x02\x00\x64\x0D\x00\x00\x00\x03\x00\x01\x00\x07\x04\xFF\x00\x00\x00\x7F\x03", 19);
 
 class ReceiverSimulatorOnPty : public ::testing::Test {
@@ -49,6 +50,8 @@ TEST_F(ReceiverSimulatorOnPty, AnswersIdentificationAndRestoreBaudWithTheirRepli
     EXPECT_EQ(exchange(kVcRequest, vc.size()), vc);
     EXPECT_EQ(exchange(kShRequest, sh.size()), sh);
     EXPECT_EQ(exchange("$$SRST", 9), dollarFrame("SR", ""));
+    const std::string si = earlierInstrumentInfoReply(identity);
+    EXPECT_EQ(exchange(kSiRequest, si.size()), si);
 
     Identity sevenCharacters{.machineNumber = "7654321"};
     sim.setIdentity(sevenCharacters);
@@ -72,6 +75,13 @@ TEST_F(ReceiverSimulatorOnPty, IgnoresFramesWithABadChecksumAndUnknownRequests)
     std::string spoiled = kVcRequest;
     spoiled[6] = '\x16';
     tool.write(spoiled + "hello\r\n" + dollarFrame("ZZ", "") + kShRequest);
+    const std::string sh = productInfoReply(identity);
+    EXPECT_EQ(tool.readAtLeast(sh.size()), sh) << "only the product information is answered";
+}
+
+TEST_F(ReceiverSimulatorOnPty, TheSoundSwitchGetsNoInstrumentInformation)
+{
+    tool.write(dollarFrame("SI", std::string("\x01\x00\x00\x00", 4)) + kShRequest);
     const std::string sh = productInfoReply(identity);
     EXPECT_EQ(tool.readAtLeast(sh.size()), sh) << "only the product information is answered";
 }

@@ -24,6 +24,13 @@ constexpr std::size_t kShSuffixFlag = 9;
 constexpr std::size_t kShModuleType = 13;
 constexpr std::size_t kShExtraSuffix = 15;
 
+// Data offsets of the earlier instrument information.
+constexpr std::size_t kSiMachineNumber = 0;
+constexpr std::size_t kSiHostFirmware = 7;
+constexpr std::size_t kSiBoardType = 8;
+constexpr std::size_t kSiModuleFirmware = 24;
+constexpr std::size_t kSiHardware = 25;
+
 // Writes bytes at offset as far as data reaches, so a short configured
 // length simply leaves the later fields out.
 void put(std::string& data, std::size_t offset, std::string_view bytes)
@@ -68,6 +75,17 @@ std::string productInfoReply(const Identity& identity)
     put(data, kShModuleType, identity.moduleType);
     put(data, kShExtraSuffix, std::uint8_t{identity.extraSuffix});
     return dollarFrame("SH", data);
+}
+
+std::string earlierInstrumentInfoReply(const Identity& identity)
+{
+    std::string data(identity.earlierInstrumentDataLength, '\0');
+    put(data, kSiMachineNumber, lastSeven(identity.machineNumber));
+    put(data, kSiHostFirmware, identity.hostFirmware);
+    put(data, kSiBoardType, identity.boardType);
+    put(data, kSiModuleFirmware, identity.moduleFirmware);
+    put(data, kSiHardware, identity.hardware);
+    return dollarFrame("SI", data);
 }
 
 }  // namespace receiver_sim

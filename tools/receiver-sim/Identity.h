@@ -1,5 +1,5 @@
 #pragma once
-// Who the simulated receiver says it is, and its two identification replies.
+// Who the simulated receiver says it is, and its identification replies.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +20,10 @@ struct Identity {
     // Above 38 the instrument information carries module firmware and
     // hardware versions.
     std::uint16_t instrumentDataLength = 40;
+    // Data length of the earlier instrument information ("$$SI" with no
+    // data). 30 reaches the module firmware and hardware versions; a shorter
+    // reply leaves them out.
+    std::uint16_t earlierInstrumentDataLength = 30;
 };
 
 // The "$$VC" reply.
@@ -28,5 +32,9 @@ std::string instrumentInfoReply(const Identity& identity);
 // The "$$SH" reply. It carries seven machine-number characters: all of a
 // 7-character number, the last seven of an 8-character one.
 std::string productInfoReply(const Identity& identity);
+
+// The "$$SI" reply to the earlier instrument query. Like the product
+// information, it carries seven machine-number characters.
+std::string earlierInstrumentInfoReply(const Identity& identity);
 
 }  // namespace receiver_sim

@@ -16,6 +16,9 @@ namespace {
 // GGA output waits while this much is still unsent (nobody reads the port).
 constexpr std::size_t kOutboxLimit = 4096;
 
+// A "$$" frame without data: head, length word, checksum, CR LF.
+constexpr std::size_t kEmptyFrameSize = 9;
+
 }  // namespace
 
 ReceiverSimulator::ReceiverSimulator(Identity identity)
@@ -42,6 +45,14 @@ void ReceiverSimulator::installReceiverHandlers()
     handlers_["$$SH"] = [this](const Request&) {
         std::lock_guard lock(mutex_);
         return productInfoReply(identity_);
+    };
+    // With no data "$$SI" is the earlier instrument query; with data it
+    // switches the sound, which has no reply.
+    handlers_["$$SI"] = [this](const Request& request) {
+        if (request.bytes.size() != kEmptyFrameSize)
+            return std::string();
+        std::lock_guard lock(mutex_);
+        return earlierInstrumentInfoReply(identity_);
     };
     handlers_["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
     handlers_["log gpgga ontime 1"] = [this](const Request&) {

@@ -30,6 +30,7 @@ const char* const kUsage =
     "  --suffix N              1: C, 0: E, other: none (1)\n"
     "  --extra-suffix          add the S suffix\n"
     "  --instrument-length N   data length of the instrument information (40)\n"
+    "  --earlier-length N      data length of the earlier instrument information (30)\n"
     "faults, on every answer:\n"
     "  --silent                never answer\n"
     "  --wrong-checksum        spoil the checksum of \"$$\" answers\n"
@@ -68,6 +69,7 @@ Options parse(int argc, char** argv)
         {"--module-type", [&](const std::string& v) { id.moduleType = byteValue(v); }},
         {"--suffix", [&](const std::string& v) { id.suffixFlag = byteValue(v); }},
         {"--instrument-length", [&](const std::string& v) { id.instrumentDataLength = static_cast<std::uint16_t>(std::stoul(v)); }},
+        {"--earlier-length", [&](const std::string& v) { id.earlierInstrumentDataLength = static_cast<std::uint16_t>(std::stoul(v)); }},
         {"--garbage", [&](const std::string& v) { fault.leadingGarbage = v; }},
         {"--split", [&](const std::string& v) { fault.splitAt = std::stoul(v); }},
         {"--delay", [&](const std::string& v) { fault.delay = std::chrono::milliseconds(std::stoul(v)); }},

@@ -32,8 +32,10 @@ QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 const std::string kVcRequest("$$VC\x00\x00\x15\r\n", 9);
 const std::string kShRequest("$$SH\x00\x00\x1B\r\n", 9);
+const std::string kSiRequest("$$SI\x00\x00\x1A\r\n", 9);
 const std::string kOpenSequence = std::string(ReceiverFrames::kUnlogallCom1OnOpen)
                                   + std::string(ReceiverFrames::kOutputOffFrame) + kVcRequest + kShRequest;
+const std::string kInstrumentInfoTimeOut = "读取仪器信息超时！\r\n请检查接收机是否连接正确！";
 const std::string kProductInfoTimeOut = "读取产品信息超时！\r\n请检查接收机是否连接正确！";
 const std::string kBaudRestored = "已恢复仪器内部串口波特率为默认设置！";
 const std::string kPortClosed = "串口未打开!请先打开串口";
@@ -286,24 +288,134 @@ TEST_F(ReceiverLinkTest, RefreshAsksForProductInformationOnlyAfterAnAnsweredInst
 
 TEST_F(ReceiverLinkTest, TheEarlierReleaseEndsIdentificationWhenTheInstrumentQueryIsAnswered)
 {
+    const std::string openPrefix = std::string(ReceiverFrames::kUnlogallCom1OnOpen)
+                                   + std::string(ReceiverFrames::kOutputOffFrame);
+    const std::string unansweredOrder = kVcRequest + kSiRequest + kShRequest;
     sim.setIdentity({.moduleType = 6});
     {
         TForm1 form(Release::earlier());
         open(form);
-        EXPECT_EQ(receivedAtLeast(kOpenSequence.size() - kShRequest.size()),
-                  kOpenSequence.substr(0, kOpenSequence.size() - kShRequest.size()));
+        EXPECT_EQ(receivedAtLeast(openPrefix.size() + kVcRequest.size()), openPrefix + kVcRequest);
         EXPECT_EQ(form.Label21->text(), u("机号:1234567"));
         EXPECT_EQ(form.Label35->text(), u("GPRS模块:"));
+
+        sim.clearReceived();
+        form.Button17Click();
+        EXPECT_EQ(receivedAtLeast(kVcRequest.size()), kVcRequest) << "refresh ends there too";
     }
     sim.clearReceived();
     sim.setFault("$$VC", kSilent);
     TForm1 form(Release::earlier());
     const int bandsBefore = form.ComboBox5->count();
     open(form);
-    EXPECT_EQ(receivedAtLeast(kOpenSequence.size()), kOpenSequence);
+    EXPECT_EQ(receivedAtLeast(openPrefix.size() + unansweredOrder.size()), openPrefix + unansweredOrder);
+    EXPECT_TRUE(dialogs.texts().empty());
     EXPECT_EQ(form.Label35->text(), u("GPRS模块:?")) << "the earlier release knows types 1 to 5";
     EXPECT_EQ(form.ComboBox5->count(), bandsBefore);
     EXPECT_EQ(form.MachineNumberLength, 7);
+
+    sim.clearReceived();
+    form.Button17Click();
+    EXPECT_EQ(receivedAtLeast(unansweredOrder.size()), unansweredOrder);
+    EXPECT_EQ(form.MachineNumberLength, 7);
+}
+
+// The earlier instrument query asked on its own, on a port the earlier
+// release has opened and identified.
+class EarlierInstrumentQueryTest : public ReceiverLinkTest {
+protected:
+    void SetUp() override
+    {
+        open(form);
+        receivedAtLeast(kOpenSequence.size() - kShRequest.size());
+        sim.clearReceived();
+        for (QLabel* label : {form.Label21, form.Label22, form.Label29, form.Label30})
+            label->setText("stale");
+    }
+
+    // Asks the query and returns how long it took.
+    std::chrono::steady_clock::duration ask()
+    {
+        const auto begun = std::chrono::steady_clock::now();
+        form.ReadEarlierInstrumentInfo();
+        return std::chrono::steady_clock::now() - begun;
+    }
+
+    TForm1 form{Release::earlier()};
+};
+
+TEST_F(EarlierInstrumentQueryTest, ShowsTheReceiverAndTheModuleVersionsByBoardType)
+{
+    const struct {
+        Identity identity;
+        const char* hostFirmware;
+        const char* moduleFirmware;
+        const char* hardware;
+    } cases[] = {
+        {{.hostFirmware = 13, .moduleFirmware = 21, .hardware = 10, .boardType = 60},
+         "主机固件版本:1.3", "模块固件版本:2.1", "硬件版本:1.0"},
+        {{.hostFirmware = 9, .moduleFirmware = 0, .hardware = 10, .boardType = 60},
+         "主机固件版本:", "模块固件版本:", "硬件版本:"},
+        {{.hostFirmware = 11, .boardType = 59}, "主机固件版本:1.1", "模块固件版本:?", "硬件版本:?"},
+        {{.machineNumber = "ABCD5678", .hostFirmware = 10, .boardType = 61}, "主机固件版本:", "stale", "stale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identity.boardType);
+        sim.setIdentity(c.identity);
+        form.Label29->setText("stale");
+        form.Label30->setText("stale");
+        sim.clearReceived();
+        ask();
+
+        EXPECT_EQ(receivedAtLeast(kSiRequest.size()), kSiRequest);
+        EXPECT_TRUE(dialogs.texts().empty());
+        const std::string& number = c.identity.machineNumber;
+        EXPECT_EQ(form.Label21->text(), u("机号:" + number.substr(number.size() - 7)));
+        EXPECT_EQ(form.Label22->text(), u(c.hostFirmware));
+        EXPECT_EQ(form.Label29->text(), u(c.moduleFirmware));
+        EXPECT_EQ(form.Label30->text(), u(c.hardware));
+        EXPECT_EQ(form.HostFirmwareVersion, c.identity.hostFirmware);
+        EXPECT_EQ(form.BoardType, c.identity.boardType);
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+    }
+}
+
+TEST_F(EarlierInstrumentQueryTest, AShortReplyIsTakenAfterASecondAndOneTooShortTimesOut)
+{
+    Identity identity{.machineNumber = "7654321", .hostFirmware = 14, .moduleFirmware = 21, .hardware = 10,
+                      .boardType = 60, .earlierInstrumentDataLength = 17};  // 22 bytes behind the head
+    sim.setIdentity(identity);
+    EXPECT_GE(ask(), 1000ms);
+    EXPECT_TRUE(dialogs.texts().empty());
+    EXPECT_EQ(form.Label21->text(), u("机号:7654321"));
+    EXPECT_EQ(form.Label22->text(), u("主机固件版本:1.4"));
+    EXPECT_EQ(form.Label29->text(), u("模块固件版本:")) << "the short reply carries no module versions";
+    EXPECT_EQ(form.Label30->text(), u("硬件版本:"));
+
+    identity.earlierInstrumentDataLength = 16;
+    identity.hostFirmware = 15;
+    sim.setIdentity(identity);
+    form.Label22->setText("stale");
+    EXPECT_GE(ask(), 3000ms);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kInstrumentInfoTimeOut});
+    EXPECT_EQ(form.Label22->text(), "stale");
+    EXPECT_EQ(form.HostFirmwareVersion, 14);
+}
+
+TEST_F(EarlierInstrumentQueryTest, WithoutAReplyTheTimeOutIsShownAndNothingChanges)
+{
+    sim.setFault("$$SI", kSilent);
+    form.BoardType = 99;
+    form.HostFirmwareVersion = 77;
+    ask();
+
+    EXPECT_EQ(receivedAtLeast(kSiRequest.size()), kSiRequest);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kInstrumentInfoTimeOut});
+    for (QLabel* label : {form.Label21, form.Label22, form.Label29, form.Label30})
+        EXPECT_EQ(label->text(), "stale") << label->objectName().toStdString();
+    EXPECT_EQ(form.BoardType, 99);
+    EXPECT_EQ(form.HostFirmwareVersion, 77);
+    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
 }
 
 // --- replies that arrive as packages ---
