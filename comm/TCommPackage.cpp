@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace KestrumComm32 {
 
@@ -13,14 +14,23 @@ constexpr std::uint32_t initialPackageSize = 4096;
 // Doubled head and tail; every data byte may take an escape before it.
 constexpr std::uint32_t maxMarkBytes = 4;
 
+// Room for the frame of a package of `packageSize` data bytes; no overflow
+// up to MaxPackageSize.
+std::uint32_t encodedCapacity(std::uint32_t packageSize)
+{
+    return 2 * packageSize + maxMarkBytes;
+}
+
 }  // namespace
 
 TCommPackage::TCommPackage(TComm32* engine)
     : engine_(engine),
-      received_(initialQueueSize, initialPackageSize + TPackageRecord::HeadSize),
-      toSend_(initialQueueSize, initialPackageSize + TPackageRecord::HeadSize)
+      received_(std::make_unique<TCommPackageQueue>(initialQueueSize, initialPackageSize + TPackageRecord::HeadSize)),
+      toSend_(std::make_unique<TCommPackageQueue>(initialQueueSize, initialPackageSize + TPackageRecord::HeadSize)),
+      current_(initialPackageSize),
+      encoded_(encodedCapacity(initialPackageSize)),
+      staging_(initialPackageSize)
 {
-    _AllocBuffer();
     timerThread_ = std::thread([this] { _TimerThread(); });
     savedEngineNotify_ = engine_->fGetOnCommNotify();
     engine_->fSetOnCommNotify([this](void* Sender, int mask) { fNewCommNotify(Sender, mask); });
@@ -41,14 +51,6 @@ TFrameMarks TCommPackage::marks() const
     return {FrameHead.load(), FrameTail.load(), FrameCtrl.load(), DoubleFrameMark.load()};
 }
 
-void TCommPackage::_AllocBuffer()
-{
-    std::uint32_t size = packageSize_.load();
-    current_.Allocate(size);
-    encoded_.Allocate(2 * size + maxMarkBytes);
-    staging_.Allocate(size);
-}
-
 void TCommPackage::fSetActive(bool value)
 {
     Lock lock(lock_);
@@ -62,15 +64,15 @@ void TCommPackage::resetLocked(bool value)
     handedOver_ = 0;
     current_.SetLength(0);
     encoded_.SetLength(0);
-    received_.Clear();
-    toSend_.Clear();
+    received_->Clear();
+    toSend_->Clear();
     timerEvent_.set();
 }
 
+// The change must not throw: whatever it needs is allocated before.
 template <class Change>
-void TCommPackage::rebuild(Change change)
+void TCommPackage::rebuildLocked(Change change)
 {
-    Lock lock(lock_);
     bool wasActive = active_.load();
     if (wasActive)
         resetLocked(false);
@@ -81,27 +83,41 @@ void TCommPackage::rebuild(Change change)
 
 void TCommPackage::fSetQSize(std::uint32_t n)
 {
-    rebuild([&] {
+    Lock lock(lock_);
+    auto received = std::make_unique<TCommPackageQueue>(n, received_->RecordSize());
+    auto toSend = std::make_unique<TCommPackageQueue>(n, toSend_->RecordSize());
+    rebuildLocked([&] {
+        received_ = std::move(received);
+        toSend_ = std::move(toSend);
         queueSize_ = n;
-        received_.SetQueue(static_cast<std::int32_t>(n), received_.RecordSize());
-        toSend_.SetQueue(static_cast<std::int32_t>(n), toSend_.RecordSize());
     });
 }
 
 void TCommPackage::fSetPkgSz(std::uint32_t n)
 {
-    rebuild([&] {
+    if (n > MaxPackageSize)
+        throw std::bad_alloc();
+    Lock lock(lock_);
+    auto recordSize = static_cast<std::int32_t>(n + TPackageRecord::HeadSize);
+    auto received = std::make_unique<TCommPackageQueue>(received_->SlotCount(), recordSize);
+    auto toSend = std::make_unique<TCommPackageQueue>(toSend_->SlotCount(), recordSize);
+    TPackageRecord current(n);
+    TPackageRecord encoded(encodedCapacity(n));
+    TPackageRecord staging(n);
+    rebuildLocked([&] {
+        received_ = std::move(received);
+        toSend_ = std::move(toSend);
+        current_ = std::move(current);
+        encoded_ = std::move(encoded);
+        staging_ = std::move(staging);
         packageSize_ = n;
-        auto recordSize = static_cast<std::int32_t>(n + TPackageRecord::HeadSize);
-        received_.SetQueue(received_.SlotCount(), recordSize);
-        toSend_.SetQueue(toSend_.SlotCount(), recordSize);
-        _AllocBuffer();
     });
 }
 
 void TCommPackage::fSetPkgType(TCommPackageType type)
 {
-    rebuild([&] { packageType_ = type; });
+    Lock lock(lock_);
+    rebuildLocked([&] { packageType_ = type; });
 }
 
 void TCommPackage::fSetPkgInterval(std::uint32_t ms)
@@ -133,14 +149,14 @@ std::uint32_t TCommPackage::ReadPackage(void* buf, std::uint32_t len)
     if (!active_)
         return 0;
     if (packageType_ == cptCompatiblePkg) {
-        if (!buf || !received_.Out(staging_.Bytes()))
+        if (!buf || !received_->Out(staging_.Bytes()))
             return 0;
         std::memcpy(buf, staging_.Bytes(), packageSize_ + TPackageRecord::HeadSize);
         return 1;
     }
     if (!buf || len == 0)
-        return received_.Read(staging_.Bytes(), 0) ? staging_.Length() : 0;
-    if (!received_.Out(staging_.Bytes()))
+        return received_->Read(staging_.Bytes(), 0) ? staging_.Length() : 0;
+    if (!received_->Out(staging_.Bytes()))
         return 0;
     std::uint32_t count = std::min({len, staging_.Length(), staging_.Capacity()});
     std::memcpy(buf, staging_.Data(), count);
@@ -162,7 +178,7 @@ std::uint32_t TCommPackage::WritePackage(const void* buf, std::uint32_t len)
         staging_.SetLength(result);
         std::memcpy(staging_.Data(), buf, result);
     }
-    if (!toSend_.In(staging_.Bytes()))
+    if (!toSend_->In(staging_.Bytes()))
         return 0;
     _WritePackage();
     return result;
@@ -174,7 +190,7 @@ void TCommPackage::PurgeRead()
     if (!active_)
         return;
     engine_->PurgeRead(false);
-    received_.Clear();
+    received_->Clear();
 }
 
 void TCommPackage::PurgeWrite()
@@ -182,7 +198,7 @@ void TCommPackage::PurgeWrite()
     Lock lock(lock_);
     if (!active_)
         return;
-    toSend_.Clear();
+    toSend_->Clear();
     engine_->PurgeWrite(false);
 }
 
@@ -197,12 +213,12 @@ void TCommPackage::fNewCommNotify(void* Sender, int mask)
                 timerEvent_.set();
             } else if (mask & platform::EV_RXCHAR) {
                 _ReadHeadTailPackage();
-                if (!received_.Empty())
+                if (!received_->Empty())
                     flags |= cpnPackageReceived;
             }
             if (mask & platform::EV_TXEMPTY) {
                 _WritePackage();
-                if (toSend_.Empty())
+                if (toSend_->Empty())
                     flags |= cpnWriteQueueEmpty;
             }
         }
@@ -223,7 +239,7 @@ void TCommPackage::_ReadHeadTailPackage()
     std::uint8_t buf[readChunk];
     TFrameMarks frameMarks = marks();
     while (int count = readBlock(buf, readChunk))
-        parser_.Feed(frameMarks, buf, static_cast<std::size_t>(count), current_, received_);
+        parser_.Feed(frameMarks, buf, static_cast<std::size_t>(count), current_, *received_);
 }
 
 bool TCommPackage::_ReadTimeoutPackage()
@@ -254,12 +270,12 @@ void TCommPackage::_WritePackage()
         handedOver_ += writeTail(encoded_.Data() + handedOver_, encoded_.Length() - handedOver_);
         return;
     }
-    if (toSend_.Empty())
+    if (toSend_->Empty())
         return;
     if (packageType_ == cptFrameTimeout) {
-        toSend_.Out(encoded_.Bytes());
+        toSend_->Out(encoded_.Bytes());
     } else {
-        toSend_.Out(staging_.Bytes());
+        toSend_->Out(staging_.Bytes());
         _EncodePackage();
     }
     handedOver_ = writeTail(encoded_.Data(), encoded_.Length());
@@ -274,16 +290,16 @@ std::uint32_t TCommPackage::drainAfterWait(bool timedOut, bool& completed)
     if (packageType_ != cptFrameTimeout) {
         // The hook parses on every EV_RXCHAR, but a ring that filled while
         // the layer was off raises none until something makes room in it.
-        std::uint32_t before = received_.Used();
+        std::uint32_t before = received_->Used();
         _ReadHeadTailPackage();
-        completed = received_.Used() > before;
+        completed = received_->Used() > before;
         return platform::WaitForever;
     }
     bool readAny = _ReadTimeoutPackage();
     // Only a wait that ran its whole interval proves the silence; an early
     // wake (new bytes, a changed interval) does not.
     if (!readAny && timedOut && !current_.Empty()) {
-        received_.In(current_.Bytes());
+        received_->In(current_.Bytes());
         current_.SetLength(0);
         completed = true;
     }

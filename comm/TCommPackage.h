@@ -25,7 +25,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <climits>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -48,6 +50,9 @@ public:
     static constexpr std::uint8_t DefaultFrameHead = 0xEB;
     static constexpr std::uint8_t DefaultFrameTail = 0xEE;
     static constexpr std::uint8_t DefaultFrameCtrl = 0xEC;
+    // The largest PackageSize whose ring record and encoded frame sizes fit
+    // in 32 bits; a larger one is refused as a package that cannot be had.
+    static constexpr std::uint32_t MaxPackageSize = INT32_MAX - TPackageRecord::HeadSize;
 
     // Made and destroyed while the engine is closed: the hook is swapped in
     // and out of the engine's notify closure, which its threads call.
@@ -70,6 +75,8 @@ public:
     void fSetActive(bool value);
 
     std::uint32_t fGetQSize() const { return queueSize_.load(); }
+    // Both allocate everything anew before changing anything, so a failure
+    // (std::bad_alloc) leaves the layer as it was.
     void fSetQSize(std::uint32_t n);
     std::uint32_t fGetPkgSz() const { return packageSize_.load(); }
     void fSetPkgSz(std::uint32_t n);
@@ -99,10 +106,9 @@ private:
     using Lock = std::unique_lock<std::mutex>;
 
     TFrameMarks marks() const;
-    void _AllocBuffer();
     void resetLocked(bool value);
     template <class Change>
-    void rebuild(Change change);
+    void rebuildLocked(Change change);
 
     void _EncodePackage();
     void _ReadHeadTailPackage();
@@ -128,8 +134,8 @@ private:
 
     THeadTailParser parser_;
     std::uint32_t handedOver_ = 0;
-    TCommPackageQueue received_;
-    TCommPackageQueue toSend_;
+    std::unique_ptr<TCommPackageQueue> received_;
+    std::unique_ptr<TCommPackageQueue> toSend_;
     TPackageRecord current_;
     TPackageRecord encoded_;
     TPackageRecord staging_;

@@ -16,11 +16,14 @@ TCommPackageQueue::~TCommPackageQueue()
 
 void TCommPackageQueue::SetQueue(std::int32_t count, std::int32_t size)
 {
+    std::int32_t slots = count <= MinSlotCount ? MinSlotCount : count;
+    std::int32_t recordSize = size <= MinRecordSize ? MinRecordSize : size;
+    // Allocated first, so a failure leaves the ring as it was.
+    auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(slots) * static_cast<std::size_t>(recordSize));
     fRemoveQueue();
-    slotCount_ = count <= MinSlotCount ? MinSlotCount : count;
-    recordSize_ = size <= MinRecordSize ? MinRecordSize : size;
-    buffer_ = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(slotCount_) *
-                                                static_cast<std::size_t>(recordSize_));
+    buffer_ = std::move(buffer);
+    slotCount_ = slots;
+    recordSize_ = recordSize;
 }
 
 void TCommPackageQueue::fRemoveQueue()

@@ -18,6 +18,7 @@ public:
     TCommPackageQueue& operator=(const TCommPackageQueue&) = delete;
 
     // At least 2 slots of at least 32 bytes; the contents are discarded.
+    // Throws std::bad_alloc, leaving the ring as it was.
     void SetQueue(std::int32_t count, std::int32_t size);
     void fRemoveQueue();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <iterator>
 
 using KestrumComm32::EComm32Error;
@@ -382,7 +383,10 @@ long TZelCustomCommDevice::fGetPkgSz() const
 
 void TZelCustomCommDevice::fSetPkgSz(long n)
 {
-    package_->fSetPkgSz(static_cast<std::uint32_t>(n));
+    // A negative size, or one beyond 32 bits, is one the layer cannot hold:
+    // it refuses it rather than taking what a cut-down value would give.
+    bool fits = n >= 0 && static_cast<unsigned long>(n) <= UINT32_MAX;
+    package_->fSetPkgSz(fits ? static_cast<std::uint32_t>(n) : UINT32_MAX);
 }
 
 TCommPackageType TZelCustomCommDevice::fGetPkgType() const

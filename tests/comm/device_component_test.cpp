@@ -309,3 +309,12 @@ TEST_F(DeviceComponent, DestroyingWithAnOpenPortFreesEverythingEvenWhenTheCloseF
     again.fSetPort(portNo);
     EXPECT_NO_THROW(again.fSetActive(true)) << "the port was released";
 }
+
+TEST_F(DeviceComponent, APackageSizeOutsideWhatAPackageCanHoldIsRefused)
+{
+    for (long size : {-1L, -5000L, (1L << 32) + 16}) {
+        SCOPED_TRACE(size);
+        EXPECT_THROW(device->fSetPkgSz(size), std::bad_alloc);
+        EXPECT_EQ(device->fGetPkgSz(), 4096);
+    }
+}

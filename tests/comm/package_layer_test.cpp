@@ -246,3 +246,20 @@ TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
     ASSERT_TRUE(pty.writeAll("\xEB\x42\xEE"));
     EXPECT_EQ(takePackage(), "\x42") << "a frame that came later";
 }
+
+TEST_F(PackageLayer, APackageSizeNoFrameCouldHoldIsRefusedAndChangesNothing)
+{
+    activate(cptFrameTimeout);
+    // The first would wrap the encoded frame's size; the second is what a
+    // negative size becomes.
+    for (std::uint32_t size : {0x7FFFFFFEu, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(size);
+        ASSERT_THROW(layer.fSetPkgSz(size), std::bad_alloc);
+        EXPECT_EQ(layer.fGetPkgSz(), 4096u);
+        EXPECT_TRUE(layer.fGetActive());
+    }
+    std::string data = repeat('w', 6000);
+    EXPECT_EQ(layer.WritePackage(data.data(), 6000), 4096u);
+    EXPECT_EQ(pty.readExactly(4096).size(), 4096u);
+    EXPECT_EQ(strayBytes(), "");
+}
