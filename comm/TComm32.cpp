@@ -139,21 +139,41 @@ long TComm32::Command(const char* text)
     return text ? queue(text, static_cast<long>(std::strlen(text))) : 0;
 }
 
+// The caller is the receive ring's consumer, so the ring is emptied from
+// that side while the read thread may be storing.
 void TComm32::PurgeRead(bool abort)
 {
-    if (!fGetActive())
+    SerialDevice* device = openDevice();
+    if (!device)
         return;
-    device_.load()->purge(PURGE_RXCLEAR | (abort ? PURGE_RXABORT : 0));
-    inQueue_->Reset();
+    device->purge(PURGE_RXCLEAR | (abort ? PURGE_RXABORT : 0));
+    inQueue_->Discard();
     signalRoom();
 }
 
+// The send ring's consumer is the write thread: the lock keeps the purge out
+// of the middle of its taking a chunk.
 void TComm32::PurgeWrite(bool abort)
 {
-    if (!fGetActive())
+    SerialDevice* device = openDevice();
+    if (!device)
         return;
-    device_.load()->purge(PURGE_TXCLEAR | (abort ? PURGE_TXABORT : 0));
-    outQueue_->Reset();
+    device->purge(PURGE_TXCLEAR | (abort ? PURGE_TXABORT : 0));
+    std::lock_guard<std::mutex> lock(sendTaking_);
+    outQueue_->Discard();
+}
+
+long TComm32::takeChunk(char* chunk)
+{
+    std::lock_guard<std::mutex> lock(sendTaking_);
+    return outQueue_->Out(chunk, WriteChunk);
+}
+
+// The port while open, else null. Close clears the pointer before the Active
+// flag, so the flag alone does not promise a port.
+SerialDevice* TComm32::openDevice() const
+{
+    return fGetActive() ? device_.load() : nullptr;
 }
 
 void TComm32::ResetModem()
@@ -170,7 +190,8 @@ void TComm32::InitModem()
 
 bool TComm32::EscapeCommFunction(unsigned long function)
 {
-    if (!fGetActive() || !device_.load()->escape(static_cast<std::uint32_t>(function)))
+    SerialDevice* device = openDevice();
+    if (!device || !device->escape(static_cast<std::uint32_t>(function)))
         return false;
     switch (function) {
     case SETRTS: rts_ = true; break;
@@ -520,7 +541,7 @@ void TComm32::_WriteThread(TComm32* comm, std::shared_ptr<TPortSession> session)
             if (sent == length) {
                 if (!firstChunk && !comm->clearToSend())
                     break;
-                length = comm->outQueue_->Out(chunk, WriteChunk);
+                length = comm->takeChunk(chunk);
                 sent = 0;
                 if (length == 0)
                     break;

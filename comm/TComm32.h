@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,8 @@ private:
     void handleLineEvents(platform::SerialDevice& device, std::uint32_t& mask);
     void handleTransmitEmpty(TPortSession& session, std::uint32_t& mask);
     long queue(const void* buf, long len);
+    long takeChunk(char* chunk);
+    platform::SerialDevice* openDevice() const;
     void signalRoom();
     bool clearToSend() const;
 
@@ -142,6 +145,8 @@ private:
     std::uint8_t autoAnswer_ = 0;
     std::unique_ptr<TCommQueue> inQueue_;
     std::unique_ptr<TCommQueue> outQueue_;
+    // Held by the write thread while it takes a chunk and by PurgeWrite.
+    std::mutex sendTaking_;
     TCommNotifyEvent onCommNotify_;
     TCommEvent onAfterOpen_;
     TCommEvent onBeforeClose_;

@@ -93,10 +93,9 @@ long TCommQueue::Out(char* buf, long len)
     return count;
 }
 
-void TCommQueue::Reset()
+void TCommQueue::Discard()
 {
-    readIndex_.store(0);
-    writeIndex_.store(0);
+    readIndex_.store(writeIndex_.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 }  // namespace KestrumComm32

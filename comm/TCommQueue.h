@@ -30,9 +30,10 @@ public:
     long Out(char* p);
     long Out(char* buf, long len);
 
-    // Empties the ring by setting both indexes to 0. Like fSetBufSize, only
-    // safe while neither side is working on the ring.
-    void Reset();
+    // Empties the ring from the consumer's side: the read index catches up
+    // with the write index. Safe while the producer works on the ring (what
+    // it is storing stays); the consumer must not be working on it.
+    void Discard();
 
 private:
     std::int32_t size_ = 0;

@@ -55,8 +55,15 @@ struct FakeLine {
 
     bool waitWritten(std::size_t size, std::chrono::milliseconds timeout = std::chrono::seconds(10))
     {
+        return waitFor([&] { return written.size() >= size; }, timeout);
+    }
+
+    // Waits until the condition, checked under the line's mutex, holds.
+    template <class Condition>
+    bool waitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    {
         std::unique_lock lock(mutex);
-        return changed.wait_for(lock, timeout, [&] { return written.size() >= size; });
+        return changed.wait_for(lock, timeout, condition);
     }
 
     platform::SerialDeviceOpener opener()

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -187,4 +190,29 @@ TEST_F(EngineOnFakeLine, CloseReportsAWriteThreadStuckInTheDriver)
     }
     EXPECT_FALSE(comm.fGetActive());
     line.writesFlow.set();  // the thread ends; the engine's destructor joins it
+}
+
+TEST_F(EngineOnFakeLine, PurgingTheSendRingWhileTheWriteThreadTakesFromItSendsNothingStale)
+{
+    comm.Open();
+    constexpr std::uint32_t blocks = 20000;
+    for (std::uint32_t tag = 1; tag <= blocks; ++tag) {
+        std::uint32_t block[16];
+        std::fill(std::begin(block), std::end(block), tag);
+        ASSERT_EQ(comm.Write(block, sizeof block), static_cast<long>(sizeof block));
+        comm.PurgeWrite(false);
+    }
+    ASSERT_EQ(comm.Write("end!", 4), 4);
+    ASSERT_TRUE(line.waitFor([&] { return line.written.size() % 4 == 0 && line.written.ends_with("end!"); }));
+
+    std::lock_guard lock(line.mutex);
+    ASSERT_EQ(line.written.size() % 4, 0u);
+    std::uint32_t last = 0;
+    for (std::size_t at = 0; at + 4 < line.written.size(); at += 4) {
+        std::uint32_t tag;
+        std::memcpy(&tag, line.written.data() + at, 4);
+        ASSERT_GE(tag, last) << "bytes of an earlier block went out again at " << at;
+        ASSERT_LE(tag, blocks);
+        last = tag;
+    }
 }
