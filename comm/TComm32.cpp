@@ -580,20 +580,39 @@ void TComm32::fmsgCommTimer()
     std::uint32_t status = 0;
     if (!device || !device->modemStatus(status))
         return;  // no fresh status this round
-    const std::uint32_t stored = modemStatus_.load();
-    if ((stored ^ status) & MS_RLSD_ON) {
-        modemStatus_.store((stored & ~MS_RLSD_ON) | (status & MS_RLSD_ON));
+    if (takeCarrierBit(status)) {
         CommNotify(EV_RLSD);
+        if (!fGetActive())
+            return;  // the closure closed the port
     }
-    const std::uint32_t ticks = tickCounter_.load();
-    if (ticks < ringHoldOff_) {
-        tickCounter_.store(ticks + 1);
+    if (ringHoldOffRunning())
         return;
-    }
     if (!(modemStatus_.load() & MS_RLSD_ON) && (status & MS_RING_ON)) {
         tickCounter_.store(0);
         CommNotify(EV_RING);
     }
+}
+
+// Copies the carrier bit of a fresh status into the stored one in one atomic
+// step, so a status the read thread stores meanwhile keeps its other bits.
+// True when the bit changed.
+bool TComm32::takeCarrierBit(std::uint32_t status)
+{
+    const std::uint32_t before = (status & MS_RLSD_ON) ? modemStatus_.fetch_or(MS_RLSD_ON)
+                                                       : modemStatus_.fetch_and(~MS_RLSD_ON);
+    return ((before ^ status) & MS_RLSD_ON) != 0;
+}
+
+// Counts a tick while the ring hold-off runs; false once it has run out. A
+// carrier event's reset on the read thread is never undone by the count.
+bool TComm32::ringHoldOffRunning()
+{
+    std::uint32_t ticks = tickCounter_.load();
+    while (ticks < ringHoldOff_) {
+        if (tickCounter_.compare_exchange_weak(ticks, ticks + 1))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace KestrumComm32

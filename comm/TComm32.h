@@ -125,6 +125,8 @@ private:
     long queue(const void* buf, long len);
     long takeChunk(char* chunk);
     platform::SerialDevice* openDevice() const;
+    bool takeCarrierBit(std::uint32_t status);
+    bool ringHoldOffRunning();
     void signalRoom();
     bool clearToSend() const;
 

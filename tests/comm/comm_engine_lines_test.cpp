@@ -192,6 +192,22 @@ TEST_F(EngineOnFakeLine, CloseReportsAWriteThreadStuckInTheDriver)
     line.writesFlow.set();  // the thread ends; the engine's destructor joins it
 }
 
+TEST_F(EngineOnFakeLine, ATickWhoseCarrierReportClosedThePortReportsNothingMore)
+{
+    comm.Open();
+    EXPECT_TRUE(ringTicks(15).empty());  // the ring hold-off has run out
+    comm.fSetOnCommNotify([&, record = comm.fGetOnCommNotify()](void* sender, int mask) {
+        record(sender, mask);
+        if (mask == EV_RLSD)
+            comm.Close();
+    });
+    line.setStatus(MS_RLSD_ON | MS_RING_ON);
+    comm.fmsgCommTimer();
+    EXPECT_FALSE(comm.fGetActive());
+    EXPECT_EQ(recorder.countExactly(EV_RLSD), 1);
+    EXPECT_EQ(recorder.countExactly(EV_RING), 0) << "no ring from a closed port";
+}
+
 TEST_F(EngineOnFakeLine, PurgingTheSendRingWhileTheWriteThreadTakesFromItSendsNothingStale)
 {
     comm.Open();
