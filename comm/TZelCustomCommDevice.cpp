@@ -229,6 +229,9 @@ void TZelCustomCommDevice::fSetUsePackage(bool value)
     fSetActive(active);
 }
 
+// Switches the packet layer off with the port: with packages on, Read, Write
+// and the package calls then give 0 while the port is closed, and the next
+// opening starts the layer afresh, as after Active = false.
 void TZelCustomCommDevice::closePort()
 {
     fSetActive(false);
@@ -349,9 +352,12 @@ long TZelCustomCommDevice::fGetInBufSize() const
     return engine_->fGetInQueue()->fGetSize();
 }
 
+// The open port's threads work on the rings, so they are resized only while
+// it is closed; a resize asked for while open is ignored.
 void TZelCustomCommDevice::fSetInBufSize(long n)
 {
-    engine_->fGetInQueue()->fSetBufSize(n);
+    if (!engine_->fGetActive())
+        engine_->fGetInQueue()->fSetBufSize(n);
 }
 
 long TZelCustomCommDevice::fGetOutBufSize() const
@@ -361,7 +367,8 @@ long TZelCustomCommDevice::fGetOutBufSize() const
 
 void TZelCustomCommDevice::fSetOutBufSize(long n)
 {
-    engine_->fGetOutQueue()->fSetBufSize(n);
+    if (!engine_->fGetActive())
+        engine_->fGetOutQueue()->fSetBufSize(n);
 }
 
 // --- packet layer settings ---

@@ -97,7 +97,7 @@ public:
     void fSetHwInSize(long n);
     long fGetHwOutSize() const;
     void fSetHwOutSize(long n);
-    // Ring sizes; set them while the port is closed.
+    // Ring sizes; the setters do nothing while the port is open.
     long fGetInBufSize() const;
     void fSetInBufSize(long n);
     long fGetOutBufSize() const;

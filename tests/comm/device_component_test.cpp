@@ -132,6 +132,9 @@ TEST_F(DeviceComponent, SettersOfPortLineAndDriverSizesCloseThePortAndLeaveItClo
         setter.set(*device);
         EXPECT_EQ(device->fGetActive(), !setter.closes);
         EXPECT_EQ(device->fGetHandle() != nullptr, !setter.closes);
+        if (setter.closes) {
+            EXPECT_EQ(device->Write("x", 1), 0) << "the packet layer closed with the port";
+        }
         device->fSetActive(false);
     }
     EXPECT_EQ(device->Write("x", 1), 0) << "packages need an open port";
@@ -317,4 +320,24 @@ TEST_F(DeviceComponent, APackageSizeOutsideWhatAPackageCanHoldIsRefused)
         EXPECT_THROW(device->fSetPkgSz(size), std::bad_alloc);
         EXPECT_EQ(device->fGetPkgSz(), 4096);
     }
+}
+
+TEST_F(DeviceComponent, RingSizesChangeOnlyWhileThePortIsClosed)
+{
+    device->fSetActive(true);
+    device->fSetInBufSize(1024);
+    device->fSetOutBufSize(1024);
+    EXPECT_EQ(device->fGetInBufSize(), 8192);
+    EXPECT_EQ(device->fGetOutBufSize(), 8192);
+    ASSERT_TRUE(pty.writeAll("kept"));
+    char buf[8];
+    long got = 0;
+    ASSERT_TRUE(eventually([&] { return (got += device->Read(buf + got, 4 - got)) == 4; }));
+    EXPECT_EQ(std::string(buf, 4), "kept") << "the open port's rings were left alone";
+
+    device->fSetActive(false);
+    device->fSetInBufSize(1024);
+    device->fSetOutBufSize(2048);
+    EXPECT_EQ(device->fGetInBufSize(), 1024);
+    EXPECT_EQ(device->fGetOutBufSize(), 2048);
 }
