@@ -25,7 +25,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <climits>
 #include <functional>
 #include <memory>
 #include <mutex>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <iterator>
 
 using KestrumComm32::EComm32Error;
