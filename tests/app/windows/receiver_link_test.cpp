@@ -562,7 +562,12 @@ TEST_F(ReplyDispatchTest, BadPackagesAreHandledWithinTheirBytes)
     open(form);
     for (std::size_t length : {1u, 299u, 300u, 301u, 1000u}) {
         answerProbeWith(packages[length % packages.size()] + std::string(length > 320 ? length - 320 : 0, '$'));
+        const std::size_t before = sim.received().size();
         probe(form);
+        receivedAtLeast(before + 7);
+        // A quiet spell ends each reply's package, so no reply runs into
+        // the last one on a busy machine.
+        runEventLoopUntil([] { return false; }, 300);
     }
     answerProbeWith("last\r\n");
     probe(form);
