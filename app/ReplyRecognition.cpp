@@ -7,15 +7,10 @@ namespace ReplyRecognition {
 
 namespace {
 
-bool startsWith(std::string_view package, std::string_view head)
-{
-    return package.substr(0, head.size()) == head;
-}
-
 bool isFileListFrameAt(std::string_view package, std::size_t offset)
 {
     const std::string_view rest = package.substr(offset);
-    return startsWith(rest, "$$FD") || startsWith(rest, "$$FM");
+    return rest.starts_with("$$FD") || rest.starts_with("$$FM");
 }
 
 bool isRadioFrame(std::string_view package)
@@ -46,12 +41,12 @@ constexpr std::array<HeadKind, 6> kDollarHeads = {{
 
 bool IsDownloadBlock(std::string_view package)
 {
-    return startsWith(package, "$$Ft");
+    return package.starts_with("$$Ft");
 }
 
 bool IsUpgradeReply(std::string_view package)
 {
-    return startsWith(package, "$$VS") || startsWith(package, "$$VX");
+    return package.starts_with("$$VS") || package.starts_with("$$VX");
 }
 
 std::vector<std::size_t> FileListFrameOffsets(std::string_view package, bool startOnly)
@@ -67,14 +62,14 @@ std::vector<std::size_t> FileListFrameOffsets(std::string_view package, bool sta
 ReplyKind RecognizeByHead(std::string_view package)
 {
     for (const HeadKind& candidate : kDollarHeads)
-        if (startsWith(package, candidate.head))
+        if (package.starts_with(candidate.head))
             return candidate.kind;
     return isRadioFrame(package) ? ReplyKind::RadioFrame : ReplyKind::None;
 }
 
 bool IsEchoed(std::string_view package)
 {
-    return !startsWith(package, "$$");
+    return !package.starts_with("$$");
 }
 
 AnsiString EchoText(std::string_view package)

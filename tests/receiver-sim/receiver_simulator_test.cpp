@@ -136,7 +136,7 @@ TEST_F(ReceiverSimulatorOnPty, SplitReplyArrivesInTwoPartsAndDelayHoldsItBack)
 bool ggaChecksumOk(const std::string& line)
 {
     const std::size_t star = line.find('*');
-    if (line.rfind("$GPGGA,", 0) != 0 || star == std::string::npos || star + 5 != line.size())
+    if (!line.starts_with("$GPGGA,") || star == std::string::npos || star + 5 != line.size())
         return false;
     unsigned sum = 0;
     for (std::size_t i = 1; i < star; ++i)

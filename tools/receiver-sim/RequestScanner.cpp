@@ -37,11 +37,6 @@ bool isPlainText(std::string_view text)
     return true;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace
 
 void RequestScanner::setFrameSize(const std::string& head, FrameSize size)
@@ -61,7 +56,7 @@ std::vector<Request> RequestScanner::feed(std::string_view bytes)
         }
         if (pending_[0] == kStx)
             step = scanBoardFrame(requests);
-        else if (startsWith(pending_, "$$") || pending_ == "$")
+        else if (pending_.starts_with("$$") || pending_ == "$")
             step = scanDollar(requests);
         else
             step = scanTextLine(requests);
@@ -76,7 +71,7 @@ std::vector<Request> RequestScanner::feed(std::string_view bytes)
 RequestScanner::Step RequestScanner::scanDollar(std::vector<Request>& out)
 {
     for (const std::string& command : kBareCommands) {
-        if (startsWith(command, pending_.substr(0, command.size()))) {
+        if (command.starts_with(pending_.substr(0, command.size()))) {
             if (pending_.size() < command.size())
                 return Step::NeedMore;
             take(Request::Kind::BareCommand, command, command.size(), out);
