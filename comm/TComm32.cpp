@@ -109,13 +109,13 @@ long TComm32::Read(void* buf, long len)
     return n;
 }
 
-// Wakes the read thread when it waits for room in the receive ring. The
-// fence pairs with the one in receivePaused, so either the thread sees the
-// room or this sees the thread waiting.
+// Wakes the read thread when it waits for room in the receive ring. Every
+// change of wantRoom_ is an exchange, so of this one and the read thread's
+// in receivePaused the later sees what came before the earlier: either the
+// thread sees the room or this sees the thread waiting.
 void TComm32::signalRoom()
 {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (wantRoom_.load(std::memory_order_relaxed))
+    if (wantRoom_.exchange(false, std::memory_order_acq_rel))
         room_.set();
 }
 
@@ -439,10 +439,9 @@ bool TComm32::receivePaused(SerialDevice& device)
 {
     if (inQueue_->fGetFree() > 0 || device.bytesWaiting() <= 0)
         return false;
-    wantRoom_.store(true, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    wantRoom_.exchange(true, std::memory_order_acq_rel);
     if (inQueue_->fGetFree() > 0) {
-        wantRoom_.store(false, std::memory_order_relaxed);
+        wantRoom_.exchange(false, std::memory_order_acq_rel);
         return false;
     }
     return true;
@@ -498,7 +497,7 @@ void TComm32::_ReadThread(TComm32* comm, std::shared_ptr<TPortSession> session)
     while (session->read.run.load()) {
         const bool paused = comm->receivePaused(device);
         const WaitResult result = device.waitEvent(session->readStop, paused ? &comm->room_ : nullptr);
-        comm->wantRoom_.store(false, std::memory_order_relaxed);
+        comm->wantRoom_.exchange(false, std::memory_order_acq_rel);
         if (result.outcome == WaitOutcome::Stopped || !session->read.run.load())
             break;
         if (result.outcome == WaitOutcome::Woken)
