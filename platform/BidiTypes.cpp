@@ -35,11 +35,10 @@ bool bidiTypes(std::uint32_t lcid, const char* text, int length, std::uint16_t* 
 {
     if (!text || !types || length < 0)
         return false;
-    const std::uint32_t codePage = localeAnsiCodePage(lcid);
-    CodePageInfo info{};
-    const CodePageConverter converter(codePage);
-    if (!converter.valid() || !getCodePageInfo(codePage, info))
+    const CodePageConverter converter(localeAnsiCodePage(lcid));
+    if (!converter.valid())
         return false;
+    const CodePageInfo info = codePageInfoOf(converter);
     for (int i = 0; i < length;) {
         const bool pair = isLeadByte(info, static_cast<unsigned char>(text[i])) && i + 1 < length;
         const int width = pair ? 2 : 1;

@@ -31,13 +31,13 @@ void mapCase(char* text, int length, std::uint32_t codePage, CaseMap map)
 {
     if (!text || length <= 0)
         return;
-    CodePageInfo info{};
     const CodePageConverter converter(resolveCodePage(codePage));
-    if (!converter.valid() || !getCodePageInfo(codePage, info)) {
+    if (!converter.valid()) {
         for (int i = 0; i < length; ++i)
             text[i] = mapAscii(text[i], map);
         return;
     }
+    const CodePageInfo info = codePageInfoOf(converter);
     for (int i = 0; i < length; ++i) {
         if (isLeadByte(info, static_cast<unsigned char>(text[i])))
             ++i;

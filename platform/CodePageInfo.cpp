@@ -43,14 +43,19 @@ bool getCodePageInfo(std::uint32_t codePage, CodePageInfo& info)
     const CodePageConverter converter(resolveCodePage(codePage));
     if (!converter.valid())
         return false;
-    CodePageInfo result{};
-    result.MaxCharSize = std::uint32_t(ucnv_getMaxCharSize(converter.get()));
-    // The code pages' own default character, the question mark.
-    result.DefaultChar[0] = '?';
-    if (result.MaxCharSize > 1)
-        fillLeadByteRanges(converter.get(), result);
-    info = result;
+    info = codePageInfoOf(converter);
     return true;
+}
+
+CodePageInfo codePageInfoOf(const CodePageConverter& converter)
+{
+    CodePageInfo info{};
+    info.MaxCharSize = std::uint32_t(ucnv_getMaxCharSize(converter.get()));
+    // The code pages' own default character, the question mark.
+    info.DefaultChar[0] = '?';
+    if (info.MaxCharSize > 1)
+        fillLeadByteRanges(converter.get(), info);
+    return info;
 }
 
 bool isLeadByte(const CodePageInfo& info, std::uint8_t byte)

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class CodePageConverter;
+
 struct CodePageInfo {
     std::uint32_t MaxCharSize;
     std::uint8_t DefaultChar[2];
@@ -18,6 +20,10 @@ std::uint32_t resolveCodePage(std::uint32_t codePage);
 // Fills info for the code page; false, with info untouched, when the code
 // page is unknown.
 bool getCodePageInfo(std::uint32_t codePage, CodePageInfo& info);
+
+// The record of the code page an open converter is for, for callers that
+// convert too and so need not open a second converter.
+CodePageInfo codePageInfoOf(const CodePageConverter& converter);
 
 // Whether byte lies in one of info's lead-byte ranges.
 bool isLeadByte(const CodePageInfo& info, std::uint8_t byte);

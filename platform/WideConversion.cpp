@@ -57,10 +57,10 @@ int wideToMultiByte(std::uint32_t codePage, const char16_t* text, int length, ch
 {
     if (!validArguments(text, length, outSize))
         return 0;
-    CodePageInfo info{};
     const CodePageConverter converter(resolveCodePage(codePage));
-    if (!converter.valid() || !getCodePageInfo(codePage, info))
+    if (!converter.valid())
         return 0;
+    const CodePageInfo info = codePageInfoOf(converter);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setSubstChars(converter.get(), reinterpret_cast<const char*>(info.DefaultChar), 1,
                        &status);
