@@ -230,7 +230,8 @@ WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop, boo
 {
     const char* p = static_cast<const char*>(buf);
     long written = 0;
-    WriteResult result{0, false};
+    bool failed = false;
+    bool stopped = false;
     while (written < len) {
         const ssize_t n = ::write(fd_, p + written, static_cast<std::size_t>(len - written));
         if (n > 0) {
@@ -240,30 +241,29 @@ WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop, boo
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN) {
-            result.written = written > 0 ? written : -1;
+            failed = true;
             break;
         }
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {stop.fd(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
-            result.written = written > 0 ? written : -1;
+            failed = true;
             break;
         }
         if (stop.isSet()) {
-            result.stopped = true;
+            stopped = true;
             break;
         }
         if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
-            result.written = written > 0 ? written : -1;
+            failed = true;
             break;
         }
     }
-    if (result.written >= 0)
-        result.written = written;
     if (written > 0 && !moreFollows) {
         transmitPending_.store(true);
         wake_.set();
     }
-    return result;
+    // A failure after some bytes went still reports those bytes.
+    return {failed && written == 0 ? -1 : written, stopped};
 }
 
 bool PosixSerialDevice::clearError()
