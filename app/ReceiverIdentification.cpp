@@ -34,17 +34,23 @@ void TForm1::showIdleReceiverInfo()
     Label21->setText(qtText("机号:"));
 }
 
-// The earlier release stops once the instrument information was answered
-// and otherwise asks its own instrument query first; the current one always
-// asks for the product information after opening.
-void TForm1::identifyAfterOpen()
+// The instrument information comes first. Answered, the current release
+// adds the product information and the earlier one stops there. Unanswered,
+// the receiver is taken for a 7-character one: after opening, the product
+// information is asked for anyway, and the earlier release asks its own
+// instrument query before it, also on refresh.
+void TForm1::identifyReceiver(bool afterOpen)
 {
     MachineNumberLength = 0;
-    const int eightCharacters = ReadInstrumentInfo();
-    if (release_.earlierIdentification && MachineNumberLength != 0)
+    ReadInstrumentInfo();
+    if (MachineNumberLength != 0) {
+        if (!release_.earlierIdentification)
+            ReadProductInfo();
         return;
-    if (eightCharacters == 0)
-        MachineNumberLength = 7;
+    }
+    if (!afterOpen && !release_.earlierIdentification)
+        return;
+    MachineNumberLength = 7;
     if (release_.earlierIdentification)
         ReadEarlierInstrumentInfo();
     ReadProductInfo();
@@ -61,17 +67,7 @@ void TForm1::Button17Click()
         platform::dialogs().ShowMessage("串口未打开!请先打开串口");
         return;
     }
-    ReadInstrumentInfo();
-    const bool answered = MachineNumberLength != 0;
-    if (release_.earlierIdentification) {
-        if (answered)
-            return;
-        MachineNumberLength = 7;
-        ReadEarlierInstrumentInfo();
-        ReadProductInfo();
-    } else if (answered) {
-        ReadProductInfo();
-    }
+    identifyReceiver(false);
 }
 
 int TForm1::ReadInstrumentInfo()

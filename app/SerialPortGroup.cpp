@@ -86,7 +86,7 @@ void TForm1::openPort()
     writeToReceiver(ReceiverFrames::kOutputOffFrame);
     platform::sleepMs(500);
 
-    identifyAfterOpen();
+    identifyReceiver(true);
 }
 
 void TForm1::closePort()

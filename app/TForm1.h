@@ -100,7 +100,8 @@ private:
     void writeToReceiver(std::string_view bytes);
     void openPort();
     void closePort();
-    void identifyAfterOpen();
+    // Identifies the receiver after opening or on refresh, in the release's order.
+    void identifyReceiver(bool afterOpen);
     void showIdleReceiverInfo();
     void showGprsModule(std::uint8_t moduleType);
     void readDownloadPackage();
