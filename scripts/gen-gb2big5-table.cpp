@@ -3,9 +3,9 @@
 // runs it by hand, and the generated source is committed.
 //
 // Inputs:
-//   - ICU's converters for code page 936 (GBK) and 950 (Big5), opened by
-//     platform::CodePageConverter exactly as the program opens them, so the
-//     table agrees with the program's own conversions;
+//   - ICU's converters for code page 936 (GBK) and 950 (Big5), opened and
+//     read one character at a time by the platform layer's own functions,
+//     so the table agrees with the program's own conversions;
 //   - Unihan_Variants.txt (Debian package unicode-data) on standard input,
 //     of which only the kTraditionalVariant field is read.
 //
@@ -29,10 +29,9 @@
 // does not decode back to the same character, are treated as absent. The
 // trail byte 0x7F, which no GBK code has, gets the fallback too.
 #include "platform/CodePageConverter.h"
+#include "platform/SingleCharacter.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/uversion.h>
-#include <unicode/utf16.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -107,11 +106,6 @@ public:
     {
         if (!converter_.valid())
             throw std::runtime_error("ICU has no converter for code page " + std::to_string(codePage));
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_setToUCallBack(converter_.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        ucnv_setFromUCallBack(converter_.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-        if (U_FAILURE(status))
-            throw std::runtime_error("cannot make the converter strict");
     }
 
     std::optional<char32_t> decode(std::uint16_t code) const
@@ -134,31 +128,16 @@ private:
     std::optional<char32_t> decodeOneWay(std::uint16_t code) const
     {
         const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
-        UChar units[4];
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = ucnv_toUChars(converter_.get(), units, 4, bytes, 2, &status);
-        if (U_FAILURE(status) || length < 1)
-            return std::nullopt;
-        int32_t i = 0;
-        UChar32 c;
-        U16_NEXT(units, i, length, c);
-        if (i != length)
-            return std::nullopt;
-        return char32_t(c);
+        const auto c = platform::decodeCharacter(converter_.get(), bytes, 2);
+        return c ? std::optional<char32_t>(char32_t(*c)) : std::nullopt;
     }
 
     std::optional<std::uint16_t> encodeOneWay(char32_t c) const
     {
-        UChar units[2];
-        int32_t length = 0;
-        UBool error = false;
-        U16_APPEND(units, length, 2, UChar32(c), error);
-        char bytes[8];
-        UErrorCode status = U_ZERO_ERROR;
-        const int32_t size = ucnv_fromUChars(converter_.get(), bytes, sizeof bytes, units, length, &status);
-        if (error || U_FAILURE(status) || size != 2)
+        const auto bytes = platform::encodeCharacter(converter_.get(), std::int32_t(c));
+        if (!bytes || bytes->size() != 2)
             return std::nullopt;
-        return std::uint16_t((std::uint8_t(bytes[0]) << 8) | std::uint8_t(bytes[1]));
+        return std::uint16_t((std::uint8_t((*bytes)[0]) << 8) | std::uint8_t((*bytes)[1]));
     }
 
     platform::CodePageConverter converter_;
