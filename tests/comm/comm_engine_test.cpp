@@ -367,6 +367,10 @@ TEST_F(EngineOnPty, ClosingKeepsBytesInBothRings)
     ASSERT_TRUE(pty.writeAll("kept"));
     while (comm.fGetInQueue()->fGetUsed() < 4)
         std::this_thread::sleep_for(1ms);
+    // Nobody reads the other end: the line fills up, then the send ring.
+    EXPECT_FALSE(writeThroughEngine(comm, pattern(1 << 20, 5), 1s));
+    ASSERT_EQ(comm.fGetOutQueue()->fGetUsed(), 8191);
     comm.Close();
+    EXPECT_EQ(comm.fGetOutQueue()->fGetUsed(), 8191);
     EXPECT_EQ(readFromEngine(comm, 4), "kept");
 }
