@@ -18,8 +18,7 @@ std::optional<std::size_t> dollarFrameSize(std::string_view bytes)
 {
     if (bytes.size() < 6)
         return std::nullopt;
-    const std::size_t length = static_cast<unsigned char>(bytes[4]) | static_cast<unsigned char>(bytes[5]) << 8;
-    const std::size_t size = length + 9;
+    const std::size_t size = dollarDataLength(bytes) + 9;
     return size <= kLongestRequest ? size : 0;
 }
 

@@ -28,11 +28,16 @@ std::string dollarFrame(std::string_view type, std::string_view data)
     return frame;
 }
 
+std::size_t dollarDataLength(std::string_view frame)
+{
+    return static_cast<unsigned char>(frame[4]) | static_cast<unsigned char>(frame[5]) << 8;
+}
+
 std::size_t checksumOffset(std::string_view frame)
 {
     if (frame.size() < 6)
         return std::string_view::npos;
-    const std::size_t length = static_cast<unsigned char>(frame[4]) | static_cast<unsigned char>(frame[5]) << 8;
+    const std::size_t length = dollarDataLength(frame);
     return frame.size() > length + 6 ? length + 6 : std::string_view::npos;
 }
 

@@ -13,6 +13,10 @@ namespace receiver_sim {
 // XOR of all bytes before it, CR LF.
 std::string dollarFrame(std::string_view type, std::string_view data);
 
+// The data length word of a "$$" frame, from bytes that reach past it (at
+// least 6).
+std::size_t dollarDataLength(std::string_view frame);
+
 // Offset of a "$$" frame's checksum byte, or npos when bytes is shorter.
 std::size_t checksumOffset(std::string_view frame);
 
