@@ -26,6 +26,15 @@ std::uint8_t clampToByte(int value)
     return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
 }
 
+// A length beyond 32 bits asks for as much as the packet layer can move, not
+// for what its low bits would say (a multiple of 4 GiB would become a peek).
+std::uint32_t packageLength(long len)
+{
+    if (len <= 0)
+        return 0;
+    return static_cast<std::uint32_t>(std::min<unsigned long>(static_cast<unsigned long>(len), UINT32_MAX));
+}
+
 }  // namespace
 
 TZelCustomCommDevice::TZelCustomCommDevice()
@@ -132,14 +141,14 @@ void TZelCustomCommDevice::EvBeforeClose(void*)
 long TZelCustomCommDevice::Read(void* buf, long len)
 {
     if (usePackage_)
-        return static_cast<long>(package_->ReadPackage(buf, static_cast<std::uint32_t>(std::max(len, 0L))));
+        return static_cast<long>(package_->ReadPackage(buf, packageLength(len)));
     return engine_->Read(buf, len);
 }
 
 long TZelCustomCommDevice::Write(const void* buf, long len)
 {
     if (usePackage_)
-        return static_cast<long>(package_->WritePackage(buf, static_cast<std::uint32_t>(std::max(len, 0L))));
+        return static_cast<long>(package_->WritePackage(buf, packageLength(len)));
     return engine_->Write(buf, len);
 }
 

@@ -322,6 +322,22 @@ TEST_F(DeviceComponent, APackageSizeOutsideWhatAPackageCanHoldIsRefused)
     }
 }
 
+TEST_F(DeviceComponent, PackageLengthsBeyond32BitsAreNotCutToTheirLowBits)
+{
+    openWithPackages(cptFrameTimeout);
+    const long beyond = (1L << 32) + 5;
+    const std::string data(4096, 'w');
+    EXPECT_EQ(device->Write(data.data(), beyond), 4096) << "cut to PackageSize, not to 5";
+    EXPECT_TRUE(pty.readExactly(4096) == data);
+
+    ASSERT_TRUE(pty.writeAll("reply"));
+    ASSERT_TRUE(eventually([&] { return device->ReadPackage(nullptr, 0) != 0; }));
+    char buf[16] = {};
+    EXPECT_EQ(device->Read(buf, 1L << 32), 5) << "a read, not a peek";
+    EXPECT_EQ(std::string(buf, 5), "reply");
+    EXPECT_EQ(device->ReadPackage(nullptr, 0), 0u);
+}
+
 TEST_F(DeviceComponent, RingSizesChangeOnlyWhileThePortIsClosed)
 {
     device->fSetActive(true);
