@@ -209,12 +209,14 @@ void TCommPackage::fNewCommNotify(void* Sender, int mask)
         Lock lock(lock_);
         if (active_) {
             flags = mask & ~static_cast<int>(platform::EV_RXCHAR | platform::EV_TXEMPTY);
-            if ((mask & platform::EV_RXCHAR) && packageType_ == cptFrameTimeout) {
-                timerEvent_.set();
-            } else if (mask & platform::EV_RXCHAR) {
-                _ReadHeadTailPackage();
-                if (!received_->Empty())
-                    flags |= cpnPackageReceived;
+            if (mask & platform::EV_RXCHAR) {
+                if (packageType_ == cptFrameTimeout) {
+                    timerEvent_.set();  // the timer thread drains and times the silence
+                } else {
+                    _ReadHeadTailPackage();
+                    if (!received_->Empty())
+                        flags |= cpnPackageReceived;
+                }
             }
             if (mask & platform::EV_TXEMPTY) {
                 _WritePackage();
