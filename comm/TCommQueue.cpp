@@ -57,12 +57,12 @@ long TCommQueue::fGetFree() const
 
 long TCommQueue::In(const char* p)
 {
-    return p ? In(p, 1) : 0;
+    return In(p, 1);
 }
 
 long TCommQueue::Out(char* p)
 {
-    return p ? Out(p, 1) : 0;
+    return Out(p, 1);
 }
 
 long TCommQueue::In(const char* data, long len)
