@@ -434,6 +434,17 @@ protected:
         form.ZelCommDevice1->Write(line.data(), static_cast<long>(line.size()));
     }
 
+    // Probes and lets the reply arrive, end as a package of its own and be
+    // handled before anything else is sent, so a busy machine cannot merge
+    // it with the next reply.
+    void probeAndSettle(TForm1& form)
+    {
+        const std::size_t before = sim.received().size();
+        probe(form);
+        receivedAtLeast(before + 7);
+        runEventLoopUntil([] { return false; }, 500);
+    }
+
     QStringList memoLines(const TForm1& form) const
     {
         const QString text = form.Memo1->toPlainText();
@@ -490,11 +501,7 @@ TEST_F(ReplyDispatchTest, FramesAreNotEchoedNorIsAnythingDuringAnUpgradeOrWhileP
     for (bool upgrading : {true, false}) {
         form.UpgradeMode = upgrading;
         form.DisplayOn = upgrading;
-        const std::size_t before = sim.received().size();
-        probe(form);
-        receivedAtLeast(before + 7);
-        // Give the reply time to arrive and be handled.
-        runEventLoopUntil([] { return false; }, 500);
+        probeAndSettle(form);
     }
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 
@@ -519,7 +526,8 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
     const std::string block = receiver_sim::dollarFrame("Ft", std::string(600, 'd'));
 
     answerProbeWith("text\r\n");
-    probe(form);
+    probeAndSettle(form);
+    EXPECT_TRUE(blocks.empty()) << "anything but a transfer block is dropped";
     answerProbeWith(block);
     probe(form);
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 1; }));
@@ -562,12 +570,7 @@ TEST_F(ReplyDispatchTest, BadPackagesAreHandledWithinTheirBytes)
     open(form);
     for (std::size_t length : {1u, 299u, 300u, 301u, 1000u}) {
         answerProbeWith(packages[length % packages.size()] + std::string(length > 320 ? length - 320 : 0, '$'));
-        const std::size_t before = sim.received().size();
-        probe(form);
-        receivedAtLeast(before + 7);
-        // A quiet spell ends each reply's package, so no reply runs into
-        // the last one on a busy machine.
-        runEventLoopUntil([] { return false; }, 300);
+        probeAndSettle(form);
     }
     answerProbeWith("last\r\n");
     probe(form);
