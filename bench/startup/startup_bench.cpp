@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     std::string folder = (std::filesystem::temp_directory_path() / "rovanta-bench-XXXXXX").string();
     if (!::mkdtemp(folder.data()) || ::chdir(folder.c_str()) != 0)
         return 1;
-    ::setenv("QT_QPA_PLATFORM", ::getenv("QT_QPA_PLATFORM") ? ::getenv("QT_QPA_PLATFORM") : "offscreen", 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // a platform the caller chose stays
 
     startOnce(rovanta);  // first start writes recvcfg.ini; the runs below read it
     std::printf("%d runs each, QT_QPA_PLATFORM=%s\n", runs, ::getenv("QT_QPA_PLATFORM"));
