@@ -34,7 +34,7 @@ using testsupport::PtyPair;
 using testsupport::TemporaryComDir;
 
 using testsupport::cpuSeconds;
-using testsupport::wakeUps;
+using testsupport::IdleCost;
 
 namespace {
 
@@ -356,23 +356,14 @@ std::vector<double> measureEcho()
     return micros;
 }
 
-struct Idle {
-    long wakeUps;
-    double cpuMs;
-};
-
 // Wake-ups and CPU of the process while it is left alone for a while.
-Idle measureQuiet(int idleSeconds)
+IdleCost measureQuiet(int idleSeconds)
 {
     std::this_thread::sleep_for(200ms);  // past the opening
-    const long w0 = wakeUps();
-    const double c0 = cpuSeconds();
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    const double cpuMs = (cpuSeconds() - c0) * 1000;
-    return {wakeUps() - w0 - 1, cpuMs};  // less the sleeping main thread's own wake-up
+    return testsupport::idleCost(std::chrono::seconds(idleSeconds));
 }
 
-Idle measureIdleEngine(int idleSeconds)
+IdleCost measureIdleEngine(int idleSeconds)
 {
     Rig rig;
     EngineHandlerSide side(rig.pty);
@@ -380,7 +371,7 @@ Idle measureIdleEngine(int idleSeconds)
 }
 
 // A plain loop blocked in poll on the port, as an idle reader would be.
-Idle measureIdlePlain(int idleSeconds)
+IdleCost measureIdlePlain(int idleSeconds)
 {
     Rig rig;
     const int fd = ::open(rig.pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -392,7 +383,7 @@ Idle measureIdlePlain(int idleSeconds)
         while (::poll(fds, 2, -1) >= 0 && !(fds[1].revents & POLLIN)) {
         }
     });
-    const Idle idle = measureQuiet(idleSeconds);
+    const IdleCost idle = measureQuiet(idleSeconds);
     [[maybe_unused]] const auto n = ::write(stop[1], "x", 1);
     loop.join();
     for (int f : {fd, stop[0], stop[1]})
@@ -481,8 +472,8 @@ int main(int argc, char** argv)
         plain.runEcho<PlainSide>();
         thread.runEcho<EngineThreadSide>();
     }
-    const Idle idleEngine = measureIdleEngine(idleSeconds);
-    const Idle idlePlain = measureIdlePlain(idleSeconds);
+    const IdleCost idleEngine = measureIdleEngine(idleSeconds);
+    const IdleCost idlePlain = measureIdlePlain(idleSeconds);
     const double idleScale = 10.0 / idleSeconds;
 
     std::printf("\n%d rounds of 8 MiB each way, %d echoes of 16 bytes per side, %d s idle; medians of the rounds\n\n",

@@ -39,24 +39,7 @@ double msSince(Clock::time_point start, Clock::time_point end)
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-struct Cost {
-    long wakeUps;
-    double cpuMs;
-};
-
-Cost processCost()
-{
-    return {testsupport::wakeUps(), testsupport::cpuSeconds() * 1e3};
-}
-
-Cost idleCost(int seconds)
-{
-    Cost before = processCost();
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    Cost after = processCost();
-    // The sleeping main thread's own wake-up is not the component's.
-    return {after.wakeUps - before.wakeUps - 1, after.cpuMs - before.cpuMs};
-}
+using testsupport::IdleCost;
 
 struct Summary {
     double min, median, max;
@@ -133,7 +116,7 @@ std::vector<double> plainLatencies(testsupport::PtyPair& pty, int replies)
     return latencies;
 }
 
-Cost plainIdleCost(testsupport::PtyPair& pty, int seconds)
+IdleCost plainIdleCost(testsupport::PtyPair& pty, int seconds)
 {
     int fd = open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     int stop[2];
@@ -148,7 +131,7 @@ Cost plainIdleCost(testsupport::PtyPair& pty, int seconds)
         }
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    Cost cost = idleCost(seconds);
+    IdleCost cost = testsupport::idleCost(std::chrono::seconds(seconds));
     if (write(stop[1], "x", 1) != 1)
         cost = {-1, -1};
     loop.join();
@@ -158,7 +141,7 @@ Cost plainIdleCost(testsupport::PtyPair& pty, int seconds)
     return cost;
 }
 
-Cost componentIdleCost(bool open, int seconds)
+IdleCost componentIdleCost(bool open, int seconds)
 {
     TZelCommDevice device;
     device.fSetPort(portNo);
@@ -166,7 +149,7 @@ Cost componentIdleCost(bool open, int seconds)
     device.fSetUsePackage(true);
     device.fSetActive(open);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return idleCost(seconds);
+    return testsupport::idleCost(std::chrono::seconds(seconds));
 }
 
 const char* verdict(bool met)
@@ -205,9 +188,9 @@ int main(int argc, char** argv)
                 verdict(package.min >= lowest && package.max <= highest));
 
     double scale = 10.0 / idleSeconds;
-    Cost plainIdle = plainIdleCost(pty, idleSeconds);
-    Cost closed = componentIdleCost(false, idleSeconds);
-    Cost open = componentIdleCost(true, idleSeconds);
+    IdleCost plainIdle = plainIdleCost(pty, idleSeconds);
+    IdleCost closed = componentIdleCost(false, idleSeconds);
+    IdleCost open = componentIdleCost(true, idleSeconds);
     std::printf("idle cost per 10 s (wake-ups = voluntary context switches of all threads):\n");
     std::printf("  plain poll loop         %5.0f wake-ups  %6.2f ms CPU\n", plainIdle.wakeUps * scale,
                 plainIdle.cpuMs * scale);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
 namespace testsupport {
 
@@ -48,6 +49,14 @@ long wakeUps()
                 total += std::atol(line.c_str() + line.find(':') + 1);
     }
     return total;
+}
+
+IdleCost idleCost(std::chrono::milliseconds sleep)
+{
+    const long wakeUpsBefore = wakeUps();
+    const double cpuBefore = cpuSeconds();
+    std::this_thread::sleep_for(sleep);
+    return {wakeUps() - wakeUpsBefore - 1, (cpuSeconds() - cpuBefore) * 1000};
 }
 
 }  // namespace testsupport

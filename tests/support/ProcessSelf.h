@@ -1,6 +1,7 @@
 #pragma once
 // What this process holds and has cost so far, for tests that check nothing
 // is left behind or spinning, and for benchmarks.
+#include <chrono>
 #include <cstddef>
 
 namespace testsupport {
@@ -13,5 +14,14 @@ double cpuSeconds();
 
 // Voluntary context switches of all the process's threads.
 long wakeUps();
+
+struct IdleCost {
+    long wakeUps;
+    double cpuMs;
+};
+
+// What the process spends while the calling thread sleeps for the given
+// time, less that thread's own wake-up at the end.
+IdleCost idleCost(std::chrono::milliseconds sleep);
 
 }  // namespace testsupport
