@@ -176,10 +176,6 @@ TEST(ReceiverFrames, PollDeadlineUsesTheUnsignedTickDifference)
         EXPECT_EQ(PollDeadlinePassed(c.start, c.now, 3000), c.passed) << c.start << " " << c.now;
 }
 
-}  // namespace
-
-namespace {
-
 TEST(ReplyCollector, RandomStreamsInRandomReadsStayWithinTheBuffer)
 {
     std::mt19937 random(6);
