@@ -50,6 +50,17 @@ bool PackageLinkFixture::waitForPackage()
     return true;
 }
 
+bool PackageLinkFixture::waitForRawBytes(long count)
+{
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (engine.fGetInQueue()->fGetUsed() < count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
 std::optional<std::string> PackageLinkFixture::takePackage(std::chrono::milliseconds wait)
 {
     auto deadline = std::chrono::steady_clock::now() + wait;

@@ -31,6 +31,8 @@ protected:
     std::optional<std::string> takeRecord();
     // Waits until a package waits in the receive ring; false after 10 s.
     bool waitForPackage();
+    // Waits until the engine's receive ring holds count raw bytes; false after 10 s.
+    bool waitForRawBytes(long count);
     // The next package's data in the other types, waiting up to `wait`.
     std::optional<std::string> takePackage(std::chrono::milliseconds wait = std::chrono::seconds(10));
     // Records taken until `sentinel` arrives (not included).

@@ -69,6 +69,18 @@ bool writeThroughEngine(TComm32& comm, const std::string& bytes, std::chrono::mi
     return done == bytes.size();
 }
 
+// Waits until the receive ring holds at least count bytes; false after 10 s.
+bool receiveRingHolds(TComm32& comm, long count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (comm.fGetInQueue()->fGetUsed() < count) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 int errorCodeOfOpen(TComm32& comm)
 {
     try {
@@ -266,8 +278,8 @@ TEST_F(EngineOnPty, SlowReaderLosesNothingTheLineDelivered)
     comm.Open();
     const std::string in = pattern(64 * 1024, 4);
     std::thread writer([&] { pty.writeAll(in); });
-    std::this_thread::sleep_for(500ms);  // the receive ring fills and stays full meanwhile
-    EXPECT_EQ(comm.fGetInQueue()->fGetUsed(), 8191);
+    EXPECT_TRUE(receiveRingHolds(comm, 8191));
+    std::this_thread::sleep_for(200ms);  // the ring stays full while the line keeps sending
     const std::string got = readFromEngine(comm, in.size(), 60s);
     writer.join();
     EXPECT_TRUE(got == in) << "received " << got.size() << " of " << in.size() << " bytes intact";
@@ -316,8 +328,7 @@ TEST_F(EngineOnPty, PurgeEmptiesTheReceiveRing)
     comm.Open();
     ASSERT_TRUE(pty.writeAll("stale"));
     ASSERT_TRUE(recorder.waitFor(platform::EV_RXCHAR));
-    while (comm.fGetInQueue()->fGetUsed() < 5)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(receiveRingHolds(comm, 5));
     comm.PurgeRead(false);
     EXPECT_EQ(comm.fGetInQueue()->fGetUsed(), 0);
     ASSERT_TRUE(pty.writeAll("fresh"));
@@ -365,8 +376,7 @@ TEST_F(EngineOnPty, ClosingKeepsBytesInBothRings)
 {
     comm.Open();
     ASSERT_TRUE(pty.writeAll("kept"));
-    while (comm.fGetInQueue()->fGetUsed() < 4)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(receiveRingHolds(comm, 4));
     // Nobody reads the other end: the line fills up, then the send ring.
     EXPECT_FALSE(writeThroughEngine(comm, pattern(1 << 20, 5), 1s));
     ASSERT_EQ(comm.fGetOutQueue()->fGetUsed(), 8191);

@@ -220,7 +220,8 @@ TEST_F(PackageLayer, InactiveLayerMovesNothingAndLeavesRawBytesToTheEngine)
     layer.fSetPkgType(cptFrameTimeout);
     EXPECT_EQ(layer.WritePackage("x", 1), 0u);
     ASSERT_TRUE(pty.writeAll("raw"));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(waitForRawBytes(3));
+    std::this_thread::sleep_for(200ms);  // time for a layer that wrongly drains the ring
     EXPECT_EQ(layer.ReadPackage(nullptr, 0), 0u);
     char buf[8];
     EXPECT_EQ(engine.Read(buf, sizeof buf), 3);
@@ -235,10 +236,7 @@ TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
     // the driver until the ring has room.
     const long ringRoom = engine.fGetInQueue()->fGetSize() - 1;
     ASSERT_TRUE(pty.writeAll(repeat('x', ringRoom - 3) + "\xEB\x41\xEE" + repeat('y', 100)));
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (engine.fGetInQueue()->fGetUsed() < ringRoom && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
-    ASSERT_EQ(engine.fGetInQueue()->fGetUsed(), ringRoom);
+    ASSERT_TRUE(waitForRawBytes(ringRoom));
 
     layer.fSetActive(true);
     EXPECT_EQ(takePackage(), "\x41") << "the package the ring held";
