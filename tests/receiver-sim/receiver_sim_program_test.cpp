@@ -110,6 +110,8 @@ TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
     const std::vector<std::string> cases[] = {
         {"--machine-number", "123"},
         {"--host-firmware", "300"},
+        {"--board-type", "-1"},
+        {"--instrument-length", "70000"},
         {"--no-such-option"},
         {"--delay"},
     };

@@ -44,12 +44,24 @@ struct Options {
     Fault fault;
 };
 
+// A number for a field of the given width; one that does not fit is a bad
+// argument, not a value cut to fit.
+unsigned long numberUpTo(const std::string& text, unsigned long most)
+{
+    const unsigned long value = std::stoul(text, nullptr, 0);
+    if (value > most)
+        throw std::out_of_range(text);
+    return value;
+}
+
 std::uint8_t byteValue(const std::string& text)
 {
-    const int value = std::stoi(text, nullptr, 0);
-    if (value < 0 || value > 255)
-        throw std::out_of_range(text);
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>(numberUpTo(text, 0xFF));
+}
+
+std::uint16_t wordValue(const std::string& text)
+{
+    return static_cast<std::uint16_t>(numberUpTo(text, 0xFFFF));
 }
 
 Options parse(int argc, char** argv)
@@ -68,8 +80,8 @@ Options parse(int argc, char** argv)
         {"--board-type", [&](const std::string& v) { id.boardType = byteValue(v); }},
         {"--module-type", [&](const std::string& v) { id.moduleType = byteValue(v); }},
         {"--suffix", [&](const std::string& v) { id.suffixFlag = byteValue(v); }},
-        {"--instrument-length", [&](const std::string& v) { id.instrumentDataLength = static_cast<std::uint16_t>(std::stoul(v)); }},
-        {"--earlier-length", [&](const std::string& v) { id.earlierInstrumentDataLength = static_cast<std::uint16_t>(std::stoul(v)); }},
+        {"--instrument-length", [&](const std::string& v) { id.instrumentDataLength = wordValue(v); }},
+        {"--earlier-length", [&](const std::string& v) { id.earlierInstrumentDataLength = wordValue(v); }},
         {"--garbage", [&](const std::string& v) { fault.leadingGarbage = v; }},
         {"--split", [&](const std::string& v) { fault.splitAt = std::stoul(v); }},
         {"--delay", [&](const std::string& v) { fault.delay = std::chrono::milliseconds(std::stoul(v)); }},
