@@ -1,7 +1,7 @@
 #include "comm/EComm32Error.h"
 
-#include "base/TAppLang.h"
-#include "base/TKestrumString.h"
+#include "base/text/TAppLang.h"
+#include "base/text/TKestrumString.h"
 #include "platform/TextCodec.h"
 
 namespace KestrumComm32 {

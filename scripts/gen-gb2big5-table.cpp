@@ -1,4 +1,4 @@
-// Generator of base/Gb2Big5Table.cpp, the GBK-to-Big5 table of the language
+// Generator of base/text/Gb2Big5Table.cpp, the GBK-to-Big5 table of the language
 // object. Not part of the build: scripts/gen-gb2big5-table.sh compiles and
 // runs it by hand, and the generated source is committed.
 //
@@ -204,7 +204,7 @@ void writeTable(const TableBuilder& builder, const std::string& unicodeVersion)
                 "// Unicode %s (kTraditionalVariant). The generator's header comment\n"
                 "// gives the rule for each entry; A1 48 (full-width question mark)\n"
                 "// stands for a character Big5 lacks.\n"
-                "#include \"base/Gb2Big5Table.h\"\n"
+                "#include \"base/text/Gb2Big5Table.h\"\n"
                 "\n"
                 "namespace TKestrumFuncs {\n"
                 "\n"

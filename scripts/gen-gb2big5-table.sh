@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates base/Gb2Big5Table.cpp, the GBK-to-Big5 table, from ICU's code
+# Regenerates base/text/Gb2Big5Table.cpp, the GBK-to-Big5 table, from ICU's code
 # pages 936 and 950 and Unihan's kTraditionalVariant (package unicode-data).
 # Run by hand; the normal build uses the committed output.
 #   scripts/gen-gb2big5-table.sh [path to Unihan_Variants.txt, .txt.bz2 or Unihan.zip]
@@ -8,7 +8,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 variants=${1:-/usr/share/unicode/Unihan_Variants.txt.bz2}
-output="$root/base/Gb2Big5Table.cpp"
+output="$root/base/text/Gb2Big5Table.cpp"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -6,7 +6,7 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
-#include "base/TAppLang.h"
+#include "base/text/TAppLang.h"
 #include "platform/Event.h"
 #include "platform/SerialTypes.h"
 

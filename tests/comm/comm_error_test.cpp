@@ -1,6 +1,6 @@
 #include "comm/EComm32Error.h"
 
-#include "base/TAppLang.h"
+#include "base/text/TAppLang.h"
 #include "platform/TextCodec.h"
 
 #include <gtest/gtest.h>

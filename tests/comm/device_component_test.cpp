@@ -1,4 +1,4 @@
-#include "base/TAppLang.h"
+#include "base/text/TAppLang.h"
 #include "comm/EComm32Error.h"
 #include "comm/TZelCommDevice.h"
 #include "platform/PlainGuiQueue.h"

@@ -1,5 +1,5 @@
-#include "base/TAppLang.h"
-#include "base/TStringLocale.h"
+#include "base/text/TAppLang.h"
+#include "base/text/TStringLocale.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Unicode 15.0.0 (kTraditionalVariant). The generator's header comment
 // gives the rule for each entry; A1 48 (full-width question mark)
 // stands for a character Big5 lacks.
-#include "base/Gb2Big5Table.h"
+#include "base/text/Gb2Big5Table.h"
 
 namespace TKestrumFuncs {
 

@@ -1,8 +1,8 @@
 // The library's two globals live here, in this order, so the locale is
 // built before the language object and outlives it.
-#include "base/LibraryStartup.h"
-#include "base/TAppLang.h"
-#include "base/TStringLocale.h"
+#include "base/text/LibraryStartup.h"
+#include "base/text/TAppLang.h"
+#include "base/text/TStringLocale.h"
 
 #include <new>
 

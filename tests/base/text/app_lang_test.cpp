@@ -1,4 +1,4 @@
-#include "base/TAppLang.h"
+#include "base/text/TAppLang.h"
 
 #include "platform/TextCodec.h"
 #include "tests/platform/ScopedLocaleEnvironment.h"

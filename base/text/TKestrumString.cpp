@@ -1,4 +1,4 @@
-#include "base/TKestrumString.h"
+#include "base/text/TKestrumString.h"
 
 #include "platform/CaseMapping.h"
 #include "platform/WideConversion.h"

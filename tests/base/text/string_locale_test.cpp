@@ -1,4 +1,4 @@
-#include "base/TStringLocale.h"
+#include "base/text/TStringLocale.h"
 
 #include "tests/platform/ScopedLocaleEnvironment.h"
 

@@ -3,9 +3,9 @@
 // language type (1 other, 2 simplified Chinese, 3 traditional Chinese),
 // font and character set of their windows, and the conversion of their
 // GBK message texts into Big5 for a traditional-Chinese interface.
-#include "base/Gb2Big5Table.h"
-#include "base/LibraryStartup.h"
-#include "base/TKestrumString.h"
+#include "base/text/Gb2Big5Table.h"
+#include "base/text/LibraryStartup.h"
+#include "base/text/TKestrumString.h"
 
 #include <cstdint>
 

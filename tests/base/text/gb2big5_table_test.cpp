@@ -1,4 +1,4 @@
-#include "base/Gb2Big5Table.h"
+#include "base/text/Gb2Big5Table.h"
 
 #include "platform/TextCodec.h"
 

@@ -1,4 +1,4 @@
-#include "base/TAppLang.h"
+#include "base/text/TAppLang.h"
 
 #include "platform/Locale.h"
 

@@ -3,7 +3,7 @@
 // exactly the needed size, owned by the object and bound to a locale (the
 // global _SysLocale or a private copy). Positions are 0-based; a search that
 // finds nothing gives -1.
-#include "base/TStringLocale.h"
+#include "base/text/TStringLocale.h"
 #include "platform/AnsiString.h"
 #include "platform/WideString.h"
 

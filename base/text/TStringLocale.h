@@ -2,7 +2,7 @@
 // The locale record every string of the library carries: the ANSI code page
 // for conversions, the lead-byte ranges for walking double-byte text, and the
 // sort order and case rule of the wide comparisons.
-#include "base/LibraryStartup.h"
+#include "base/text/LibraryStartup.h"
 #include "platform/CodePageInfo.h"
 
 #include <cstdint>
