@@ -9,7 +9,7 @@
 // Usage: package_path_bench [replies (default 40)] [idle seconds (default 10)]
 #include "comm/TZelCommDevice.h"
 #include "platform/qt/QtGuiQueue.h"
-#include "tests/comm/EventLoopWait.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"

@@ -1,6 +1,6 @@
 #include "app/earlier/EarlierInstrumentInfo.h"
 
-#include "app/IdentificationReplies.h"
+#include "app/link/IdentificationReplies.h"
 
 namespace IdentificationReplies {
 

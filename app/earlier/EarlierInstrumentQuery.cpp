@@ -1,10 +1,10 @@
 // The earlier release's own instrument query, asked when the receiver
 // leaves the instrument information unanswered.
-#include "app/TForm1.h"
+#include "app/window/TForm1.h"
 
-#include "app/IdentificationReplies.h"
-#include "app/PolledExchange.h"
-#include "app/ReceiverFrames.h"
+#include "app/link/IdentificationReplies.h"
+#include "app/link/PolledExchange.h"
+#include "app/link/ReceiverFrames.h"
 #include "app/earlier/EarlierInstrumentInfo.h"
 #include "platform/qt/WidgetText.h"
 

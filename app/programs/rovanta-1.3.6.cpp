@@ -1,5 +1,5 @@
 // The program of the earlier release 1.3.6.
-#include "app/WinMain.h"
+#include "app/window/WinMain.h"
 
 int main(int argc, char** argv)
 {

@@ -1,5 +1,5 @@
 // The program of release 1.4.2.
-#include "app/WinMain.h"
+#include "app/window/WinMain.h"
 
 int main(int argc, char** argv)
 {

@@ -2,7 +2,7 @@
 // run it.
 #include "comm/TZelCommDevice.h"
 #include "platform/qt/QtGuiQueue.h"
-#include "tests/comm/EventLoopWait.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 

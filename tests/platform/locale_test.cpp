@@ -1,6 +1,6 @@
 #include "platform/Locale.h"
 
-#include "tests/platform/ScopedLocaleEnvironment.h"
+#include "tests/support/ScopedLocaleEnvironment.h"
 
 #include <gtest/gtest.h>
 

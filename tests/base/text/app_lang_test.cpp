@@ -1,7 +1,7 @@
 #include "base/text/TAppLang.h"
 
 #include "platform/TextCodec.h"
-#include "tests/platform/ScopedLocaleEnvironment.h"
+#include "tests/support/ScopedLocaleEnvironment.h"
 
 #include <gtest/gtest.h>
 

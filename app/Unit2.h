@@ -1,3 +1,0 @@
-#pragma once
-// The unlock dialog's unit.
-#include "app/TForm2.h"

@@ -1,0 +1,50 @@
+#include "app/link/PolledExchange.h"
+
+#include "comm/TZelCustomCommDevice.h"
+#include "platform/Tick.h"
+
+#include <algorithm>
+
+namespace {
+
+// Raw reads need the packet layer out of the way; the dispatcher needs it
+// back whichever way the wait ends.
+class PackagingOffWhileWaiting {
+public:
+    explicit PackagingOffWhileWaiting(TZelCustomCommDevice& device) : device_(device)
+    {
+        device_.fSetUsePackage(false);
+    }
+    ~PackagingOffWhileWaiting() { device_.fSetUsePackage(true); }
+    PackagingOffWhileWaiting(const PackagingOffWhileWaiting&) = delete;
+    PackagingOffWhileWaiting& operator=(const PackagingOffWhileWaiting&) = delete;
+
+private:
+    TZelCustomCommDevice& device_;
+};
+
+}  // namespace
+
+PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs)
+    : reply_(head), complete_(std::move(complete)), deadlineMs_(deadlineMs)
+{
+}
+
+bool PolledExchange::Run(TZelCustomCommDevice& device, std::uint32_t& startTick, std::uint32_t& nowTick)
+{
+    PackagingOffWhileWaiting packagingOff(device);
+    startTick = nowTick = platform::tickCount();
+    char buffer[ReceiverFrames::kPollReadSize];
+    for (;;) {
+        const long count = device.Read(buffer, static_cast<long>(sizeof buffer));
+        if (count > 0)
+            reply_.Feed({buffer, std::min(static_cast<std::size_t>(count), sizeof buffer)});
+        if (reply_.Overflowed())
+            return false;
+        if (complete_(reply_, nowTick - startTick))
+            return true;
+        nowTick = platform::tickCount();
+        if (ReceiverFrames::PollDeadlinePassed(startTick, nowTick, deadlineMs_))
+            return false;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A reply awaited inside the handler that sent the request: packaging is
+// switched off so raw bytes can be read, the reply's head is sought across
+// reads, and the wait ends when the reply is complete or more than the
+// deadline has passed since the wait began. The window does not repaint
+// meanwhile.
+#include "app/link/ReceiverFrames.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+class TZelCustomCommDevice;
+
+class PolledExchange {
+public:
+    // Whether the collected reply is complete, given the milliseconds passed
+    // at the last look at the tick.
+    using CompletionTest = std::function<bool(const ReceiverFrames::ReplyCollector& reply, std::uint32_t elapsedMs)>;
+
+    PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs);
+
+    // Waits for the reply to a request already written. startTick and
+    // nowTick are the caller's poll ticks, kept up to date while it waits.
+    // True when the reply is complete; false when the deadline passed or the
+    // reply outgrew the collect buffer before it was complete. Packaging is
+    // on again when it returns, on every path.
+    bool Run(TZelCustomCommDevice& device, std::uint32_t& startTick, std::uint32_t& nowTick);
+
+    // The reply from its head on.
+    const ReceiverFrames::ReplyCollector& Reply() const { return reply_; }
+
+private:
+    ReceiverFrames::ReplyCollector reply_;
+    CompletionTest complete_;
+    std::uint32_t deadlineMs_;
+};

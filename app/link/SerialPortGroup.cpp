@@ -1,0 +1,118 @@
+// The group "串行端口": opening and closing the port to the receiver, and
+// restoring the receiver's own port to its default baud rate.
+#include "app/window/TForm1.h"
+
+#include "app/link/PolledExchange.h"
+#include "app/link/ReceiverFrames.h"
+#include "platform/Exception.h"
+#include "platform/Tick.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <charconv>
+
+using platform::qtText;
+
+namespace {
+
+constexpr std::uint32_t kRestoreBaudDeadlineMs = 15000;
+
+// The digits after "COM"; anything else is a conversion error, which the
+// application's exception display shows.
+int portNumberOf(const std::string& portName)
+{
+    const std::string digits = portName.size() > 3 ? portName.substr(3) : std::string();
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    if (first != last && *first == '+')
+        ++first;
+    int number = 0;
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (digits.empty() || error != std::errc() || end != last)
+        throw Exception("'" + digits + "' is not a valid integer value");
+    return number;
+}
+
+class HourglassWhileAlive {
+public:
+    HourglassWhileAlive() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassWhileAlive() { QApplication::restoreOverrideCursor(); }
+    HourglassWhileAlive(const HourglassWhileAlive&) = delete;
+    HourglassWhileAlive& operator=(const HourglassWhileAlive&) = delete;
+};
+
+}  // namespace
+
+void TForm1::writeToReceiver(std::string_view bytes)
+{
+    ZelCommDevice1->Write(bytes.data(), static_cast<long>(bytes.size()));
+}
+
+void TForm1::Button1Click()
+{
+    if (Button1->text() == qtText("打开串口"))
+        openPort();
+    else if (Button1->text() == qtText("关闭串口"))
+        closePort();
+}
+
+void TForm1::openPort()
+{
+    const int portNumber = portNumberOf(platform::utf8Text(ComboBox1->currentText()));
+    ZelCommDevice1->fSetPort(portNumber);
+    try {
+        ZelCommDevice1->fSetActive(true);
+    } catch (const Exception& error) {
+        platform::dialogs().ShowMessage("打开串口时发生错误: " + platform::utf8Text(platform::fromGbk(error.Message()))
+                                        + "\r\n可能该串口不存在或正在使用中!");
+        return;
+    }
+    showIdleReceiverInfo();
+    GroupBox3->repaint();
+    ComboBox1->setEnabled(false);
+    Button1->setText(qtText("关闭串口"));
+    Label1->setText(qtText("已打开串口") + QString::number(portNumber));
+    Label1->repaint();
+
+    // Silence the board's own output before asking who the receiver is.
+    platform::sleepMs(100);
+    writeToReceiver(ReceiverFrames::kUnlogallCom1OnOpen);
+    platform::sleepMs(100);
+    writeToReceiver(ReceiverFrames::kOutputOffFrame);
+    platform::sleepMs(500);
+
+    identifyReceiver(true);
+}
+
+void TForm1::closePort()
+{
+    ZelCommDevice1->fSetActive(false);
+    Button1->setText(qtText("打开串口"));
+    Label1->setText(qtText("已关闭串口!"));
+    ComboBox1->setEnabled(true);
+}
+
+void TForm1::Button2Click()
+{
+    if (!ZelCommDevice1->fGetActive()) {
+        platform::dialogs().ShowMessage("串口未打开!请先打开串口");
+        return;
+    }
+    writeToReceiver(ReceiverFrames::kRestoreBaudCommand);
+    Label1->setText(qtText("正在恢复仪器内部串口为默认，请稍候！"));
+    Label1->repaint();
+    {
+        // Answered or not, the receiver is back at its default rate by now.
+        HourglassWhileAlive hourglass;
+        PolledExchange restore("$$SR", [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
+            return reply.HeadComplete();
+        }, kRestoreBaudDeadlineMs);
+        restore.Run(*ZelCommDevice1, PollStartTick, PollNowTick);
+    }
+    platform::dialogs().ShowMessage("已恢复仪器内部串口波特率为默认设置！");
+}

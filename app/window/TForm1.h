@@ -1,0 +1,111 @@
+#pragma once
+// The main window: its life from creation to destruction, the port list,
+// the modem page state, the settings file, the link to the receiver (port
+// open and close, identification) and the handler of its replies.
+#include "app/window/Release.h"
+#include "app/link/ReplyRecognition.h"
+#include "app/window/TForm1Resource.h"
+#include "platform/AnsiString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+class IniFile;
+}
+
+class TForm1 : public TForm1Resource {
+    Q_OBJECT
+public:
+    // Builds the controls, fixes IniPath, then runs FormCreate.
+    explicit TForm1(const Release& release, QWidget* parent = nullptr);
+    // Writes the settings file while every control still exists.
+    ~TForm1() override;
+
+    void FormCreate();
+    // Fills ComboBox1 with the machine's ports, sorted as text; true when
+    // there was at least one.
+    bool ListSerialPorts();
+    // Enables and colours the modem page by network and communication mode;
+    // the web-address choice has the last word on the two address boxes.
+    void ApplyModemPageState();
+    // The web address or the server IP, whichever CheckBox2 chooses, takes input.
+    void CheckBox2Click();
+    // The user chose another network or communication mode.
+    void ComboBox2Change();
+    void ComboBox3Change();
+
+    // Both end the program with exit code -1 after telling the user when the
+    // file cannot be written or read.
+    void WriteConfigFile();
+    void ReadConfigFile();
+
+    // Opens or closes the port by Button1's caption; identifies the
+    // receiver after opening.
+    void Button1Click();
+    // Identifies the receiver again.
+    void Button17Click();
+    // Restores the receiver's own serial port to its default baud rate.
+    void Button2Click();
+    // 1 when an 8-character machine number was read; 0 for a 7-character
+    // one or no valid reply (MachineNumberLength tells them apart).
+    int ReadInstrumentInfo();
+    void ReadProductInfo();
+    // The earlier release's own instrument query ("$$SI" with no data), for
+    // a receiver that leaves the instrument information unanswered.
+    void ReadEarlierInstrumentInfo();
+
+    // Reads one reply package and hands it to DispatchPackage, or, while a
+    // static file downloads, to the download route.
+    void ZelCommDevice1Package(void* Sender, int NotifyType);
+    // Echoes a package's text into Memo1 and routes the replies it holds.
+    void DispatchPackage(std::string_view package);
+
+    const Release& release() const { return release_; }
+
+    // Full path of recvcfg.ini; empty in a release without a settings file.
+    std::string IniPath;
+
+    // Identification state, read by later commands.
+    AnsiString MachineNumber;
+    int MachineNumberLength = 0;  // 0 (not read), 7 or 8
+    std::uint8_t HostFirmwareVersion = 13;
+    std::uint8_t BoardType = 51;
+    std::uint8_t ModuleType = 0xFF;
+
+    // Start and latest tick of the running polled exchange.
+    std::uint32_t PollStartTick = 0;
+    std::uint32_t PollNowTick = 0;
+
+    // States of the reply handler, set by the features that run them.
+    bool DownloadMode = false;
+    bool DownloadFileOpen = false;
+    bool UpgradeMode = false;
+    bool DisplayOn = true;
+
+    // Where recognised replies go: each feature binds the kinds it handles.
+    // A reply of a kind with no route has no further effect. The offset is
+    // where the reply starts in the package (0 but for file-list frames).
+    using ReplyRoute = std::function<void(std::string_view package, std::size_t offset)>;
+    std::map<ReplyRecognition::ReplyKind, ReplyRoute> ReplyRoutes;
+
+private:
+    void readOdmSection(const platform::IniFile& ini);
+
+    // One write, one package while packaging is on.
+    void writeToReceiver(std::string_view bytes);
+    void openPort();
+    void closePort();
+    // Identifies the receiver after opening or on refresh, in the release's order.
+    void identifyReceiver(bool afterOpen);
+    void showIdleReceiverInfo();
+    void showGprsModule(std::uint8_t moduleType);
+    void readDownloadPackage();
+    void route(ReplyRecognition::ReplyKind kind, std::string_view package, std::size_t offset = 0);
+
+    const Release& release_;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// The unlock dialog's unit.
+#include "app/window/TForm2.h"

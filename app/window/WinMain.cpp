@@ -1,0 +1,32 @@
+#include "app/window/WinMain.h"
+
+#include "app/window/Unit1.h"
+#include "app/window/Unit2.h"
+#include "app/window/Unit3.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtGuiQueue.h"
+
+#include <QTimer>
+
+int WinMain(int argc, char** argv, const Release& release, const std::function<void()>& whenShown)
+{
+    platform::Application application(argc, argv);
+    platform::QtDialogs dialogs;
+    platform::installDialogs(&dialogs);
+    platform::installQtGuiQueue();
+    try {
+        application.SetTitle(ApplicationTitle);
+        TForm1 Form1(release);
+        TForm2 Form2;
+        TForm3 Form3;
+        Form1.show();
+        if (whenShown)
+            QTimer::singleShot(0, &application, whenShown);
+        application.exec();
+    } catch (...) {
+        platform::Application::ShowException(std::current_exception());
+    }
+    platform::installDialogs(nullptr);
+    return 0;
+}

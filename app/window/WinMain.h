@@ -1,0 +1,11 @@
+#pragma once
+// The program entry shared by both releases.
+#include "app/window/Release.h"
+
+#include <functional>
+
+// Makes the application object with its title, the main window, the unlock
+// dialog and the instructions window, and runs the event loop until the main
+// window closes. whenShown, if given, runs once the main window is shown.
+// Returns 0 in every case; an exception that escapes is shown to the user.
+int WinMain(int argc, char** argv, const Release& release, const std::function<void()>& whenShown = {});
