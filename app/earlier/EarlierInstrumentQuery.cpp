@@ -3,7 +3,6 @@
 #include "app/window/TForm1.h"
 
 #include "app/link/IdentificationReplies.h"
-#include "app/link/PolledExchange.h"
 #include "app/link/ReceiverFrames.h"
 #include "app/earlier/EarlierInstrumentInfo.h"
 #include "platform/qt/WidgetText.h"
@@ -32,14 +31,14 @@ bool replyComplete(const ReceiverFrames::ReplyCollector& reply, std::uint32_t el
 
 void TForm1::ReadEarlierInstrumentInfo()
 {
-    writeToReceiver(ReceiverFrames::BuildFrame("SI", ""));
-    PolledExchange query("$$SI", replyComplete, kDeadlineMs);
-    if (!query.Run(*ZelCommDevice1, PollStartTick, PollNowTick)) {
+    const std::optional<AnsiString> reply = askReceiver(ReceiverFrames::BuildFrame("SI", ""), "$$SI", replyComplete,
+                                                        kDeadlineMs);
+    if (!reply) {
         platform::dialogs().ShowMessage("读取仪器信息超时！\r\n请检查接收机是否连接正确！");
         return;
     }
 
-    const EarlierInstrumentInfo info = IdentificationReplies::ReadEarlierInstrumentInfo(query.Reply().Collected());
+    const EarlierInstrumentInfo info = IdentificationReplies::ReadEarlierInstrumentInfo(*reply);
     HostFirmwareVersion = info.hostFirmware;
     Label22->setText(qtText("主机固件版本:" + HostFirmwareText(info.hostFirmware)));
     Label21->setText(qtText("机号:") + fromGbk(info.machineNumber));

@@ -55,9 +55,9 @@ InstrumentInfo ReadInstrumentInfo(std::string_view frame)
     info.eightCharacters = ByteAt(fields, kVcMachineNumber) != 0;
     info.machineNumber = info.eightCharacters ? TextField(fields, kVcMachineNumber, 8)
                                               : TextField(fields, kVcMachineNumber + 1, 7);
-    info.hostFirmware = ByteAt(fields, kVcHostFirmware);
-    info.boardType = ByteAt(fields, kVcBoardType);
-    info.suffixFlag = ByteAt(fields, kVcSuffixFlag);
+    info.hostFirmware = PresentByteAt(fields, kVcHostFirmware);
+    info.boardType = PresentByteAt(fields, kVcBoardType);
+    info.suffixFlag = PresentByteAt(fields, kVcSuffixFlag);
     info.extraSuffix = ByteAt(fields, kVcExtraSuffix) == 1;
     info.moduleFirmware = ByteAt(fields, kVcModuleFirmware);
     info.hardware = ByteAt(fields, kVcHardware);
@@ -89,7 +89,7 @@ std::string HostFirmwareText(std::uint8_t version)
     return version > 10 ? VersionText(version) : std::string();
 }
 
-std::string FirmwareSuffix(std::uint8_t flag, bool extraSuffix)
+std::string FirmwareSuffix(std::optional<std::uint8_t> flag, bool extraSuffix)
 {
     std::string suffix = flag == 1 ? "      C" : flag == 0 ? "      E" : "";
     if (extraSuffix)
@@ -122,7 +122,14 @@ GprsModule GprsModuleOf(std::uint8_t moduleType, bool onlyEarlyModules)
 
 std::uint8_t ByteAt(std::string_view bytes, std::size_t offset)
 {
-    return offset < bytes.size() ? static_cast<std::uint8_t>(bytes[offset]) : 0;
+    return PresentByteAt(bytes, offset).value_or(0);
+}
+
+std::optional<std::uint8_t> PresentByteAt(std::string_view bytes, std::size_t offset)
+{
+    if (offset >= bytes.size())
+        return std::nullopt;
+    return static_cast<std::uint8_t>(bytes[offset]);
 }
 
 AnsiString TextField(std::string_view bytes, std::size_t offset, std::size_t width)

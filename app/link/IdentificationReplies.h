@@ -4,6 +4,7 @@
 #include "platform/AnsiString.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,13 +12,13 @@
 namespace IdentificationReplies {
 
 // The instrument information ("$$VC"), read from a whole frame whose
-// checksum was checked. Fields beyond the frame's data read as 0.
+// checksum was checked. A field beyond the frame's data is absent.
 struct InstrumentInfo {
     AnsiString machineNumber;
     bool eightCharacters = false;  // else 7
-    std::uint8_t hostFirmware = 0;
-    std::uint8_t boardType = 0;
-    std::uint8_t suffixFlag = 0;
+    std::optional<std::uint8_t> hostFirmware;
+    std::optional<std::uint8_t> boardType;
+    std::optional<std::uint8_t> suffixFlag;
     bool extraSuffix = false;
     bool hasModuleVersions = false;  // data length above 38 and module firmware not 0
     std::uint8_t moduleFirmware = 0;
@@ -46,8 +47,9 @@ std::string VersionText(std::uint8_t version);
 std::string HostFirmwareText(std::uint8_t version);
 
 // What follows a host firmware version: "      C" for flag 1, "      E"
-// for 0, nothing for other values, then "S" when the extra flag is set.
-std::string FirmwareSuffix(std::uint8_t flag, bool extraSuffix);
+// for 0, nothing for other values or an absent flag, then "S" when the extra
+// flag is set.
+std::string FirmwareSuffix(std::optional<std::uint8_t> flag, bool extraSuffix);
 
 // The built-in GPRS module a module type names, and the frequency bands
 // its band list offers.
@@ -65,6 +67,8 @@ GprsModule GprsModuleOf(std::uint8_t moduleType, bool onlyEarlyModules);
 // byte beyond them reads as 0, a text as far as they reach. A text ends at
 // its first 0x00 or 0xFF byte.
 std::uint8_t ByteAt(std::string_view bytes, std::size_t offset);
+// The byte at offset, absent beyond the bytes given.
+std::optional<std::uint8_t> PresentByteAt(std::string_view bytes, std::size_t offset);
 AnsiString TextField(std::string_view bytes, std::size_t offset, std::size_t width);
 
 }  // namespace IdentificationReplies

@@ -1,5 +1,6 @@
 #include "app/link/PolledExchange.h"
 
+#include "app/link/ReceiverLink.h"
 #include "comm/TZelCustomCommDevice.h"
 #include "platform/Tick.h"
 
@@ -30,19 +31,23 @@ PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, s
 {
 }
 
-bool PolledExchange::Run(TZelCustomCommDevice& device, std::uint32_t& startTick, std::uint32_t& nowTick)
+bool PolledExchange::Run(TZelCustomCommDevice& device, std::string_view request, std::uint32_t& startTick,
+                         std::uint32_t& nowTick)
 {
     PackagingOffWhileWaiting packagingOff(device);
+    ReceiverLink::WriteWhole(device, request);
     startTick = nowTick = platform::tickCount();
     char buffer[ReceiverFrames::kPollReadSize];
     for (;;) {
         const long count = device.Read(buffer, static_cast<long>(sizeof buffer));
         if (count > 0)
             reply_.Feed({buffer, std::min(static_cast<std::size_t>(count), sizeof buffer)});
-        if (reply_.Overflowed())
-            return false;
+        // A read that completes the reply may also fill the collect buffer:
+        // the reply counts.
         if (complete_(reply_, nowTick - startTick))
             return true;
+        if (reply_.Overflowed())
+            return false;
         nowTick = platform::tickCount();
         if (ReceiverFrames::PollDeadlinePassed(startTick, nowTick, deadlineMs_))
             return false;

@@ -1,9 +1,10 @@
 #pragma once
-// A reply awaited inside the handler that sent the request: packaging is
-// switched off so raw bytes can be read, the reply's head is sought across
-// reads, and the wait ends when the reply is complete or more than the
-// deadline has passed since the wait began. The window does not repaint
-// meanwhile.
+// A reply awaited inside the handler that sends the request: packaging is
+// switched off before the request is written, so the packet layer cannot take
+// a quick reply into a package, and raw bytes are read; the reply's head is
+// sought across reads, and the wait ends when the reply is complete or more
+// than the deadline has passed since the request was written. The window does
+// not repaint meanwhile.
 #include "app/link/ReceiverFrames.h"
 
 #include <cstdint>
@@ -20,12 +21,14 @@ public:
 
     PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs);
 
-    // Waits for the reply to a request already written. startTick and
-    // nowTick are the caller's poll ticks, kept up to date while it waits.
-    // True when the reply is complete; false when the deadline passed or the
-    // reply outgrew the collect buffer before it was complete. Packaging is
-    // on again when it returns, on every path.
-    bool Run(TZelCustomCommDevice& device, std::uint32_t& startTick, std::uint32_t& nowTick);
+    // Writes the request (throwing Exception when the device does not take
+    // it whole) and waits for its reply. startTick and nowTick are the
+    // caller's poll ticks, kept up to date while it waits. True when the reply
+    // is complete; false when the deadline passed or the reply outgrew the
+    // collect buffer before it was complete. Packaging is on again when it
+    // returns, on every path.
+    bool Run(TZelCustomCommDevice& device, std::string_view request, std::uint32_t& startTick,
+             std::uint32_t& nowTick);
 
     // The reply from its head on.
     const ReceiverFrames::ReplyCollector& Reply() const { return reply_; }

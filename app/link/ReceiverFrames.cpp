@@ -56,7 +56,7 @@ void ReplyCollector::Feed(std::string_view bytes)
 {
     for (char byte : bytes) {
         if (HeadComplete()) {
-            if (collected_.size() == capacity_) {
+            if (collected_.size() >= capacity_) {
                 overflowed_ = true;
                 return;
             }

@@ -4,7 +4,6 @@
 #include "app/window/TForm1.h"
 
 #include "app/link/IdentificationReplies.h"
-#include "app/link/PolledExchange.h"
 #include "app/link/ReceiverFrames.h"
 #include "platform/qt/WidgetText.h"
 
@@ -72,22 +71,26 @@ void TForm1::Button17Click()
 
 int TForm1::ReadInstrumentInfo()
 {
-    writeToReceiver(ReceiverFrames::BuildFrame("VC", ""));
-    PolledExchange query("$$VC", [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
-        return ReceiverFrames::HasWholeFrameWithData(reply);
-    }, kIdentificationDeadlineMs);
-    if (!query.Run(*ZelCommDevice1, PollStartTick, PollNowTick))
+    const std::optional<AnsiString> reply = askReceiver(
+        ReceiverFrames::BuildFrame("VC", ""), "$$VC",
+        [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
+            return ReceiverFrames::HasWholeFrameWithData(reply);
+        },
+        kIdentificationDeadlineMs);
+    if (!reply)
         return 0;
 
-    const InstrumentInfo info = IdentificationReplies::ReadInstrumentInfo(query.Reply().Collected());
+    const InstrumentInfo info = IdentificationReplies::ReadInstrumentInfo(*reply);
     MachineNumber = info.machineNumber;
     MachineNumberLength = info.eightCharacters ? 8 : 7;
     const QString machineNumberText = qtText("机号:") + fromGbk(MachineNumber);
     Label19->setText(machineNumberText);
     Label21->setText(machineNumberText);
-    Label22->setText(qtText("主机固件版本:" + VersionText(info.hostFirmware)
-                            + FirmwareSuffix(info.suffixFlag, info.extraSuffix)));
-    BoardType = info.boardType;
+    const std::string hostFirmware = info.hostFirmware ? VersionText(*info.hostFirmware) : std::string();
+    Label22->setText(qtText("主机固件版本:" + hostFirmware + FirmwareSuffix(info.suffixFlag, info.extraSuffix)));
+    // A reply too short to name the board leaves the board type as it was.
+    if (info.boardType)
+        BoardType = *info.boardType;
     if (info.hasModuleVersions) {
         Label29->setText(qtText("模块固件版本:" + VersionText(info.moduleFirmware)));
         Label30->setText(qtText("硬件版本:" + VersionText(info.hardware)));
@@ -97,16 +100,18 @@ int TForm1::ReadInstrumentInfo()
 
 void TForm1::ReadProductInfo()
 {
-    writeToReceiver(ReceiverFrames::BuildFrame("SH", ""));
-    PolledExchange query("$$SH", [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
-        return ReceiverFrames::HasBytesAfterHead(reply, kProductInfoBytesAfterHead);
-    }, kIdentificationDeadlineMs);
-    if (!query.Run(*ZelCommDevice1, PollStartTick, PollNowTick)) {
+    const std::optional<AnsiString> reply = askReceiver(
+        ReceiverFrames::BuildFrame("SH", ""), "$$SH",
+        [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
+            return ReceiverFrames::HasBytesAfterHead(reply, kProductInfoBytesAfterHead);
+        },
+        kIdentificationDeadlineMs);
+    if (!reply) {
         platform::dialogs().ShowMessage("读取产品信息超时！\r\n请检查接收机是否连接正确！");
         return;
     }
 
-    const ProductInfo info = IdentificationReplies::ReadProductInfo(query.Reply().Collected());
+    const ProductInfo info = IdentificationReplies::ReadProductInfo(*reply);
     const AnsiString machineNumber = MachineNumberLength == 7   ? info.machineNumber
                                      : MachineNumberLength == 8 ? MachineNumber
                                                                 : AnsiString();

@@ -2,7 +2,6 @@
 // restoring the receiver's own port to its default baud rate.
 #include "app/window/TForm1.h"
 
-#include "app/link/PolledExchange.h"
 #include "app/link/ReceiverFrames.h"
 #include "platform/Exception.h"
 #include "platform/Tick.h"
@@ -47,11 +46,6 @@ public:
 };
 
 }  // namespace
-
-void TForm1::writeToReceiver(std::string_view bytes)
-{
-    ZelCommDevice1->Write(bytes.data(), static_cast<long>(bytes.size()));
-}
 
 void TForm1::Button1Click()
 {
@@ -103,16 +97,17 @@ void TForm1::Button2Click()
         platform::dialogs().ShowMessage("串口未打开!请先打开串口");
         return;
     }
-    writeToReceiver(ReceiverFrames::kRestoreBaudCommand);
     Label1->setText(qtText("正在恢复仪器内部串口为默认，请稍候！"));
     Label1->repaint();
     {
         // Answered or not, the receiver is back at its default rate by now.
         HourglassWhileAlive hourglass;
-        PolledExchange restore("$$SR", [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
-            return reply.HeadComplete();
-        }, kRestoreBaudDeadlineMs);
-        restore.Run(*ZelCommDevice1, PollStartTick, PollNowTick);
+        askReceiver(
+            ReceiverFrames::kRestoreBaudCommand, "$$SR",
+            [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
+            kRestoreBaudDeadlineMs);
     }
-    platform::dialogs().ShowMessage("已恢复仪器内部串口波特率为默认设置！");
+    const std::string restored = "已恢复仪器内部串口波特率为默认设置！";
+    Label1->setText(qtText(restored));
+    platform::dialogs().ShowMessage(restored);
 }

@@ -3,6 +3,7 @@
 // the modem page state, the settings file, the link to the receiver (port
 // open and close, identification) and the handler of its replies.
 #include "app/window/Release.h"
+#include "app/link/PolledExchange.h"
 #include "app/link/ReplyRecognition.h"
 #include "app/window/TForm1Resource.h"
 #include "platform/AnsiString.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -96,8 +98,13 @@ public:
 private:
     void readOdmSection(const platform::IniFile& ini);
 
-    // One write, one package while packaging is on.
+    // One write, one package while packaging is on; a write the device does
+    // not take whole throws Exception.
     void writeToReceiver(std::string_view bytes);
+    // Writes the request and polls for the reply with the given head: the
+    // reply from its head on, or nothing when the deadline passed first.
+    std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
+                                          PolledExchange::CompletionTest complete, std::uint32_t deadlineMs);
     void openPort();
     void closePort();
     // Identifies the receiver after opening or on refresh, in the release's order.

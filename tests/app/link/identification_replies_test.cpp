@@ -102,15 +102,17 @@ TEST(ReadInstrumentInfo, ModuleVersionsNeedALengthAbove38AndAModuleVersion)
         << "module firmware 0";
 }
 
-TEST(ReadInstrumentInfo, FieldsBeyondAShortFramesDataReadAsZero)
+TEST(ReadInstrumentInfo, FieldsBeyondAShortFramesDataAreAbsent)
 {
     // One data byte, then bytes that belong to whatever came next.
     std::string frame = ReceiverFrames::BuildFrame("VC", "A") + std::string(60, '\x07');
     const InstrumentInfo info = ReadInstrumentInfo(frame);
     EXPECT_EQ(info.machineNumber, "A");
-    EXPECT_EQ(info.hostFirmware, 0);
-    EXPECT_EQ(info.boardType, 0);
+    EXPECT_EQ(info.hostFirmware, std::nullopt);
+    EXPECT_EQ(info.boardType, std::nullopt);
+    EXPECT_EQ(info.suffixFlag, std::nullopt);
     EXPECT_FALSE(info.hasModuleVersions);
+    EXPECT_EQ(FirmwareSuffix(info.suffixFlag, info.extraSuffix), "") << "no suffix, not \"E\"";
 }
 
 TEST(ReadProductInfo, ReadsItsFieldsAndEndsTheNumberAtAZeroOr0xFF)

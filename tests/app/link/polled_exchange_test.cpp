@@ -1,9 +1,11 @@
 #include "app/link/IdentificationReplies.h"
 #include "app/link/PolledExchange.h"
 #include "comm/TZelCommDevice.h"
+#include "platform/Exception.h"
 #include "platform/Tick.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/TickSources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +16,16 @@
 
 using namespace std::chrono_literals;
 using ReceiverFrames::ReplyCollector;
+using testsupport::fastTickSource;
+using testsupport::TickSourceInstalled;
 
 namespace {
 
 constexpr int kPortNo = 3;
 
-// A tick that runs 50 ms per look, so a 3000 ms deadline passes after 60
-// looks instead of three seconds of polling.
-std::atomic<std::uint32_t> fastTick{0};
-std::uint32_t fastTickSource() { return fastTick.fetch_add(50) + 50; }
-
 // The real tick moved to 100 ms before the counter wraps.
 std::atomic<std::uint32_t> wrapOffset{0};
 std::uint32_t wrappingTickSource() { return platform::realTickCount() + wrapOffset.load(); }
-
-class TickSourceInstalled {
-public:
-    explicit TickSourceInstalled(platform::TickSource source) { platform::setTickSource(source); }
-    ~TickSourceInstalled() { platform::setTickSource(nullptr); }
-};
 
 bool productInfoComplete(const ReplyCollector& reply, std::uint32_t)
 {
@@ -91,6 +84,8 @@ protected:
 };
 
 const std::string kTwentyBytes(20, 'x');
+// Replies laid in the ring beforehand need no request.
+constexpr std::string_view kNoRequest;
 
 TEST_F(PolledExchangeOnPty, FindsAHeadSplitAcrossReadsAndSwitchesPackagingBackOn)
 {
@@ -100,7 +95,7 @@ TEST_F(PolledExchangeOnPty, FindsAHeadSplitAcrossReadsAndSwitchesPackagingBackOn
         pty.writeAll("SH" + kTwentyBytes);
     });
     PolledExchange exchange("$$SH", productInfoComplete, 3000);
-    const bool complete = exchange.Run(device, startTick, nowTick);
+    const bool complete = exchange.Run(device, kNoRequest, startTick, nowTick);
     second.join();
 
     EXPECT_TRUE(complete);
@@ -115,7 +110,7 @@ TEST_F(PolledExchangeOnPty, AThirdDollarSignBreaksTheHeadSoTheReplyIsMissed)
     TickSourceInstalled fast(fastTickSource);
     PolledExchange exchange("$$SH", productInfoComplete, 3000);
 
-    EXPECT_FALSE(exchange.Run(device, startTick, nowTick));
+    EXPECT_FALSE(exchange.Run(device, kNoRequest, startTick, nowTick));
     EXPECT_FALSE(exchange.Reply().HeadComplete());
     EXPECT_GT(nowTick - startTick, 3000u);
     EXPECT_TRUE(device.fGetUsePackage());
@@ -128,7 +123,7 @@ TEST_F(PolledExchangeOnPty, ATickWrapDuringTheWaitDoesNotEndItEarly)
     arriveLater(600ms, "$$SH" + kTwentyBytes);
     PolledExchange exchange("$$SH", productInfoComplete, 3000);
 
-    EXPECT_TRUE(exchange.Run(device, startTick, nowTick));
+    EXPECT_TRUE(exchange.Run(device, kNoRequest, startTick, nowTick));
     EXPECT_GT(startTick, nowTick) << "the counter wrapped while waiting";
 }
 
@@ -139,9 +134,56 @@ TEST_F(PolledExchangeOnPty, AReplyThatOutgrowsTheCollectBufferEndsAsATimeOut)
     PolledExchange exchange("$$VC", instrumentInfoComplete, 3000);
     const auto begun = std::chrono::steady_clock::now();
 
-    EXPECT_FALSE(exchange.Run(device, startTick, nowTick));
+    EXPECT_FALSE(exchange.Run(device, kNoRequest, startTick, nowTick));
     EXPECT_TRUE(exchange.Reply().Overflowed());
     EXPECT_LT(std::chrono::steady_clock::now() - begun, 2s) << "ends at once, not at the deadline";
+    EXPECT_TRUE(device.fGetUsePackage());
+}
+
+// The receiver answers the moment the request is on the wire, many times
+// over: no reply may fall into a package the packet layer then throws away.
+TEST_F(PolledExchangeOnPty, AReplyThatFollowsTheRequestAtOnceIsNeverLost)
+{
+    const AnsiString request = ReceiverFrames::BuildFrame("SH", "");
+    constexpr int kExchanges = 30;
+    std::thread receiver([this, &request] {
+        for (int answered = 0; answered < kExchanges; ++answered) {
+            if (pty.readExactly(request.size()) != request)
+                return;
+            pty.writeAll("$$SH" + kTwentyBytes);
+        }
+    });
+    int completed = 0;
+    for (int i = 0; i < kExchanges; ++i) {
+        PolledExchange exchange("$$SH", productInfoComplete, 3000);
+        completed += exchange.Run(device, request, startTick, nowTick);
+    }
+    receiver.join();
+    EXPECT_EQ(completed, kExchanges);
+}
+
+TEST_F(PolledExchangeOnPty, AReadThatCompletesTheReplyAndFillsTheCollectBufferCompletesIt)
+{
+    // The head lands near the end of one read; the next read brings the 20
+    // bytes that complete the reply and more than the buffer holds.
+    arriveBeforeTheExchange(std::string(290, '.') + "$$SH" + std::string(320, 'z'));
+    PolledExchange exchange("$$SH", productInfoComplete, 3000);
+
+    EXPECT_TRUE(exchange.Run(device, kNoRequest, startTick, nowTick));
+    EXPECT_EQ(exchange.Reply().Collected().size(), ReceiverFrames::kCollectCapacity);
+}
+
+TEST_F(PolledExchangeOnPty, ARequestTheDeviceDoesNotTakeWholeIsAnErrorAndPackagingComesBackOn)
+{
+    // Nobody reads the line: the terminal's buffer fills, then the send ring.
+    device.fSetUsePackage(false);
+    const std::string block(1024, 'f');
+    for (int i = 0; i < 100000 && device.Write(block.data(), long(block.size())) == long(block.size()); ++i) {
+    }
+    device.fSetUsePackage(true);
+    PolledExchange exchange("$$SH", productInfoComplete, 3000);
+
+    EXPECT_THROW(exchange.Run(device, ReceiverFrames::BuildFrame("SH", ""), startTick, nowTick), Exception);
     EXPECT_TRUE(device.fGetUsePackage());
 }
 
@@ -162,7 +204,7 @@ TEST_F(PolledExchangeOnPty, InstrumentInfoCompletesOnlyWithARightChecksumAndData
         SCOPED_TRACE(c.name);
         arriveBeforeTheExchange(c.bytes);
         PolledExchange exchange("$$VC", instrumentInfoComplete, 3000);
-        EXPECT_EQ(exchange.Run(device, startTick, nowTick), c.complete);
+        EXPECT_EQ(exchange.Run(device, kNoRequest, startTick, nowTick), c.complete);
         EXPECT_TRUE(device.fGetUsePackage());
     }
 }
@@ -196,7 +238,7 @@ TEST_F(PolledExchangeOnPty, BadRepliesEndWithinTheDeadlineAndAreReadInsideTheirB
         SCOPED_TRACE(reply.size());
         arriveBeforeTheExchange(reply);
         PolledExchange exchange("$$VC", instrumentInfoComplete, 3000);
-        if (exchange.Run(device, startTick, nowTick)) {
+        if (exchange.Run(device, kNoRequest, startTick, nowTick)) {
             const auto info = IdentificationReplies::ReadInstrumentInfo(exchange.Reply().Collected());
             EXPECT_LE(info.machineNumber.size(), 8u);
         } else {

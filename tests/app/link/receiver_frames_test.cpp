@@ -159,6 +159,11 @@ TEST(ReplyCollector, StopsCollectingAtItsCapacity)
     absurd.Feed(std::string("$$VC\xFF\xFF", 6) + std::string(400, 'z'));
     EXPECT_TRUE(absurd.Overflowed());
     EXPECT_FALSE(HasWholeFrameWithData(absurd));
+    // A buffer smaller than the head is full once the head is in.
+    ReplyCollector tiny("$$VC", 2);
+    tiny.Feed("$$VC" + std::string(50, 'z'));
+    EXPECT_TRUE(tiny.Overflowed());
+    EXPECT_EQ(tiny.Collected(), "$$VC");
 }
 
 TEST(ReceiverFrames, PollDeadlineUsesTheUnsignedTickDifference)

@@ -6,6 +6,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/TickSources.h"
 #include "tools/receiver-sim/Identity.h"
 #include "tools/receiver-sim/ReceiverSimulator.h"
 #include "tools/receiver-sim/WireFrames.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <optional>
 #include <random>
 
 using namespace std::chrono_literals;
@@ -233,20 +235,21 @@ TEST_F(ReceiverLinkTest, RestoringTheBaudSendsTheBareCommandAndEndsWithTheSameMe
         SCOPED_TRACE(answered);
         sim.clearReceived();
         dialogs.messages.clear();
-        if (!answered)
+        std::optional<testsupport::TickSourceInstalled> fastDeadline;
+        if (!answered) {
             sim.setFault("$$SRST", kSilent);
-        const auto begun = std::chrono::steady_clock::now();
+            fastDeadline.emplace(testsupport::fastTickSource);
+        }
         form.Button2Click();
-        const auto took = std::chrono::steady_clock::now() - begun;
 
         EXPECT_EQ(receivedAtLeast(6), "$$SRST");
         EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kBaudRestored});
-        EXPECT_EQ(form.Label1->text(), u("正在恢复仪器内部串口为默认，请稍候！"));
+        EXPECT_EQ(form.Label1->text(), u(kBaudRestored)) << "no longer says it is restoring";
         EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
         if (answered) {
-            EXPECT_LT(took, 10s);
+            EXPECT_LE(form.PollNowTick - form.PollStartTick, 15000u);
         } else {
-            EXPECT_GE(took, 15s);
+            EXPECT_GT(form.PollNowTick - form.PollStartTick, 15000u) << "waited for the whole deadline";
         }
     }
 }
@@ -318,6 +321,17 @@ TEST_F(ReceiverLinkTest, TheEarlierReleaseEndsIdentificationWhenTheInstrumentQue
     form.Button17Click();
     EXPECT_EQ(receivedAtLeast(unansweredOrder.size()), unansweredOrder);
     EXPECT_EQ(form.MachineNumberLength, 7);
+}
+
+TEST_F(ReceiverLinkTest, AnInstrumentReplyTooShortToNameTheBuildOrBoardShowsNeither)
+{
+    sim.setIdentity({.instrumentDataLength = 12});
+    TForm1 form(Release::earlier());
+    open(form);
+
+    EXPECT_EQ(form.Label21->text(), u("机号:1234567"));
+    EXPECT_EQ(form.Label22->text(), u("主机固件版本:")) << "no version and no \"E\" suffix";
+    EXPECT_EQ(form.BoardType, 51) << "the board type stays unread";
 }
 
 // The earlier instrument query asked on its own, on a port the earlier

@@ -1,0 +1,33 @@
+// The main window's one road to the receiver: plain writes, and requests
+// whose reply is awaited in the handler that sent them.
+#include "app/link/ReceiverLink.h"
+
+#include "app/window/TForm1.h"
+#include "comm/TZelCustomCommDevice.h"
+#include "platform/Exception.h"
+#include "platform/TextCodec.h"
+
+namespace ReceiverLink {
+
+void WriteWhole(TZelCustomCommDevice& device, std::string_view bytes)
+{
+    const long written = device.Write(bytes.data(), static_cast<long>(bytes.size()));
+    if (written != static_cast<long>(bytes.size()))
+        throw Exception(platform::gbk("命令未能完整写入串口，请检查串口后重试！"));
+}
+
+}  // namespace ReceiverLink
+
+void TForm1::writeToReceiver(std::string_view bytes)
+{
+    ReceiverLink::WriteWhole(*ZelCommDevice1, bytes);
+}
+
+std::optional<AnsiString> TForm1::askReceiver(std::string_view request, std::string_view replyHead,
+                                              PolledExchange::CompletionTest complete, std::uint32_t deadlineMs)
+{
+    PolledExchange exchange(replyHead, std::move(complete), deadlineMs);
+    if (!exchange.Run(*ZelCommDevice1, request, PollStartTick, PollNowTick))
+        return std::nullopt;
+    return exchange.Reply().Collected();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Tick sources for tests that wait for a protocol deadline without waiting
+// for it in real time.
+#include "platform/Tick.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace testsupport {
+
+// Installs a tick source for the object's life.
+class TickSourceInstalled {
+public:
+    explicit TickSourceInstalled(platform::TickSource source) { platform::setTickSource(source); }
+    ~TickSourceInstalled() { platform::setTickSource(nullptr); }
+    TickSourceInstalled(const TickSourceInstalled&) = delete;
+    TickSourceInstalled& operator=(const TickSourceInstalled&) = delete;
+};
+
+// A tick that runs 50 ms per look, so a 3000 ms deadline passes after 60
+// looks instead of three seconds of polling.
+inline std::uint32_t fastTickSource()
+{
+    static std::atomic<std::uint32_t> tick{0};
+    return tick.fetch_add(50) + 50;
+}
+
+}  // namespace testsupport
