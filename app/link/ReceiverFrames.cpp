@@ -1,5 +1,7 @@
 #include "app/link/ReceiverFrames.h"
 
+#include <stdexcept>
+
 namespace ReceiverFrames {
 
 namespace {
@@ -16,6 +18,8 @@ char xorOf(std::string_view bytes)
 
 AnsiString BuildFrame(std::string_view type, std::string_view data)
 {
+    if (data.size() > 0xFFFF)
+        throw std::length_error("frame data longer than its 16-bit length word counts");
     AnsiString frame = "$$";
     frame += type.substr(0, 2);
     frame += static_cast<char>(data.size() & 0xFF);

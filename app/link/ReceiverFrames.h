@@ -12,7 +12,8 @@
 
 namespace ReceiverFrames {
 
-// A "$$" frame of the two-letter type with the given data.
+// A "$$" frame of the two-letter type with the given data. Data longer than
+// the 16-bit length word can count throws std::length_error.
 AnsiString BuildFrame(std::string_view type, std::string_view data);
 
 // The data length word of a frame (0 when fewer than 6 bytes are given).

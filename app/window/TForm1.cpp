@@ -46,6 +46,7 @@ std::string currentDirectory()
 TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent), release_(release)
 {
     ZelCommDevice1->OnPackage = [this](void* sender, int notifyType) { ZelCommDevice1Package(sender, notifyType); };
+    bindReplyRoutes();
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

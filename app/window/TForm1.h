@@ -89,7 +89,7 @@ public:
     bool UpgradeMode = false;
     bool DisplayOn = true;
 
-    // Where recognised replies go: each feature binds the kinds it handles.
+    // Where recognised replies go: bindReplyRoutes binds each page's kinds.
     // A reply of a kind with no route has no further effect. The offset is
     // where the reply starts in the package (0 but for file-list frames).
     using ReplyRoute = std::function<void(std::string_view package, std::size_t offset)>;
@@ -97,6 +97,7 @@ public:
 
 private:
     void readOdmSection(const platform::IniFile& ini);
+    void bindReplyRoutes();
 
     // One write, one package while packaging is on; a write the device does
     // not take whole throws Exception.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -49,6 +50,12 @@ TEST(ReceiverFrames, WireBytesOfRequestsFramesAndCommands)
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.actual, c.expected) << c.what;
+}
+
+TEST(ReceiverFrames, DataBeyondWhatTheLengthWordCountsIsRefused)
+{
+    EXPECT_EQ(DataLength(BuildFrame("GC", std::string(0xFFFF, 'd'))), 0xFFFF);
+    EXPECT_THROW(BuildFrame("GC", std::string(0x10000, 'd')), std::length_error);
 }
 
 TEST(ReceiverFrames, BoardFramesCarryTheSumOfStatusTypeLengthAndData)
