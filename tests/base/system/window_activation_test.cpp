@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -20,31 +22,36 @@ std::uint32_t storedWindow(const TSharedMemory& memory)
     return window;
 }
 
-TEST(WindowActivation, SecondInstanceRaisesTheFirstInstancesWindow)
-{
-    const std::string name = testBlockName("activate");
-    PeerProcess first({WINDOW_ACTIVATION_PEER, name});
-    ASSERT_EQ(first.readLine(), "ready");
+// The peer as the first instance, with its window's number in the block,
+// and this process as the second.
+class TwoInstances : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string name = testBlockName("activate");
+        first = std::make_unique<PeerProcess>(std::vector<std::string>{WINDOW_ACTIVATION_PEER, name});
+        ASSERT_EQ(first->readLine(), "ready");
+        second = std::make_unique<TSharedMemory>(name.c_str(), 64, platform::PAGE_READWRITE);
+        ASSERT_NE(second->Buffer, nullptr);
+        EXPECT_TRUE(second->Existed);
+    }
 
-    TSharedMemory second(name.c_str(), 64, platform::PAGE_READWRITE);
-    ASSERT_NE(second.Buffer, nullptr);
-    EXPECT_TRUE(second.Existed);
-    EXPECT_NE(storedWindow(second), 0u);
-    EXPECT_TRUE(second.ActiveAppWnd());
-    EXPECT_EQ(first.readLine(), "activated minimized=0");
+    std::unique_ptr<PeerProcess> first;
+    std::unique_ptr<TSharedMemory> second;
+};
+
+TEST_F(TwoInstances, SecondInstanceRaisesTheFirstInstancesWindow)
+{
+    EXPECT_NE(storedWindow(*second), 0u);
+    EXPECT_TRUE(second->ActiveAppWnd());
+    EXPECT_EQ(first->readLine(), "activated minimized=0");
 }
 
-TEST(WindowActivation, AWindowNumberTheFirstInstanceDoesNotKnowIsRefused)
+TEST_F(TwoInstances, AWindowNumberTheFirstInstanceDoesNotKnowIsRefused)
 {
-    const std::string name = testBlockName("unknown");
-    PeerProcess first({WINDOW_ACTIVATION_PEER, name});
-    ASSERT_EQ(first.readLine(), "ready");
-
-    TSharedMemory second(name.c_str(), 64, platform::PAGE_READWRITE);
-    ASSERT_NE(second.Buffer, nullptr);
-    const std::uint32_t unknown = storedWindow(second) + 1000;
-    std::memcpy(second.Buffer, &unknown, sizeof unknown);
-    EXPECT_FALSE(second.ActiveAppWnd());
+    const std::uint32_t unknown = storedWindow(*second) + 1000;
+    std::memcpy(second->Buffer, &unknown, sizeof unknown);
+    EXPECT_FALSE(second->ActiveAppWnd());
 }
 
 TEST(WindowActivation, RaisersOfThisProcessAreFoundByNumber)
