@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev
   fonts-wqy-microhei
   unicode-data
+  zlib1g-dev
 )
 
 missing=()

@@ -1,0 +1,73 @@
+#include "base/system/TSharedMemory.h"
+
+#include "platform/WindowActivation.h"
+#include "tests/base/system/PeerProcess.h"
+#include "tests/base/system/SharedMemoryNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using TKestrumFuncs::TSharedMemory;
+using testsupport::PeerProcess;
+
+std::uint32_t storedWindow(const TSharedMemory& memory)
+{
+    std::uint32_t window;
+    std::memcpy(&window, memory.Buffer, sizeof window);
+    return window;
+}
+
+// The peer as the first instance, with its window's number in the block,
+// and this process as the second.
+class TwoInstances : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string name = testBlockName("activate");
+        first = std::make_unique<PeerProcess>(std::vector<std::string>{WINDOW_ACTIVATION_PEER, name});
+        ASSERT_EQ(first->readLine(), "ready");
+        second = std::make_unique<TSharedMemory>(name.c_str(), 64, platform::PAGE_READWRITE);
+        ASSERT_NE(second->Buffer, nullptr);
+        EXPECT_TRUE(second->Existed);
+    }
+
+    std::unique_ptr<PeerProcess> first;
+    std::unique_ptr<TSharedMemory> second;
+};
+
+TEST_F(TwoInstances, SecondInstanceRaisesTheFirstInstancesWindow)
+{
+    EXPECT_NE(storedWindow(*second), 0u);
+    EXPECT_TRUE(second->ActiveAppWnd());
+    EXPECT_EQ(first->readLine(), "activated minimized=0");
+}
+
+TEST_F(TwoInstances, AWindowNumberTheFirstInstanceDoesNotKnowIsRefused)
+{
+    const std::uint32_t unknown = storedWindow(*second) + 1000;
+    std::memcpy(second->Buffer, &unknown, sizeof unknown);
+    EXPECT_FALSE(second->ActiveAppWnd());
+}
+
+TEST(WindowActivation, RaisersOfThisProcessAreFoundByNumber)
+{
+    int raised = 0;
+    const std::uint32_t window = platform::registerWindowRaiser([&raised] {
+        ++raised;
+        return true;
+    });
+    EXPECT_NE(window, 0u);
+    EXPECT_TRUE(TSharedMemory::SetForegroundWindow(window));
+    EXPECT_EQ(raised, 1);
+    platform::unregisterWindowRaiser(window);
+    EXPECT_FALSE(TSharedMemory::SetForegroundWindow(window));
+    EXPECT_FALSE(TSharedMemory::SetForegroundWindow(0));
+    EXPECT_EQ(raised, 1);
+}
+
+}  // namespace
