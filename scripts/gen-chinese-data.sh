@@ -4,13 +4,13 @@
 # syllable table scripts/pinyin-bopomofo.txt and the readings of
 # scripts/chinese-data-overrides.txt. Run by hand; the normal build uses the
 # committed output.
-#   scripts/gen-chinese-data.sh [folder of the Unihan files]
+#   scripts/gen-chinese-data.sh [folder of the Unihan files [output file]]
 # scripts/gen-chinese-data.cpp gives the rule for each record.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 unihan=${1:-/usr/share/unicode}
-output="$root/base/text/ChineseDataTables.cpp"
+output=${2:-$root/base/text/ChineseDataTables.cpp}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
