@@ -70,7 +70,7 @@ void lowerCaseBytes(char* text, int length, std::uint32_t codePage)
     mapCase(text, length, codePage, u_tolower);
 }
 
-char16_t upperCaseUnit(char16_t unit)
+char16_t upperCaseNonAsciiUnit(char16_t unit)
 {
     return mapUnit(unit, u_toupper);
 }

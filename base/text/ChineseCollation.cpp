@@ -91,7 +91,7 @@ int _kcs_wcscmp(const char16_t* a, const char16_t* b, TKestrumChineseSortType t)
 
 int _kcs_wcsicmp(const char16_t* a, const char16_t* b, TKestrumChineseSortType t)
 {
-    return compareBy(a, b, t, true, platform::upperCaseUnit);
+    return compareBy(a, b, t, true, [](char16_t unit) { return platform::upperCaseUnit(unit); });
 }
 
 }  // namespace TKestrumFuncs
