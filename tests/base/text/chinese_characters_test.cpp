@@ -104,13 +104,19 @@ TEST(ChineseDataTables, EveryRecordAndRowHoldsTogether)
             EXPECT_TRUE(letter >= 0x3105 && letter <= 0x312B) << row;
     }
     for (int k = 0; k < ChineseCharacterCount; ++k) {
-        const TKestrumCharInfo info = _kcs_char_info[k];
-        EXPECT_GE(info.StrokeCount, 1) << k;
-        EXPECT_LE(info.StrokeCount, 48) << k;
-        ASSERT_GT(info.FirstPinyin, 0) << k;
-        ASSERT_LT(info.FirstPinyin, SyllableRowCount) << k;
-        EXPECT_EQ(_kcs_pinyin_tab[info.FirstPinyin].CrossIndex, info.FirstBopomofo) << k;
-        EXPECT_EQ(_kcs_pinyin_tab[info.SecondPinyin].CrossIndex, info.SecondBopomofo) << k;
+        // copied out of the packed record: its fields are not aligned
+        const TKestrumCharInfo& info = _kcs_char_info[k];
+        const int strokes = info.StrokeCount;
+        const int pinyin[2] = {info.FirstPinyin, info.SecondPinyin};
+        const int bopomofo[2] = {info.FirstBopomofo, info.SecondBopomofo};
+        EXPECT_GE(strokes, 1) << k;
+        EXPECT_LE(strokes, 48) << k;
+        ASSERT_GT(pinyin[0], 0) << k;
+        for (int r = 0; r < 2; ++r) {
+            ASSERT_GE(pinyin[r], 0) << k;
+            ASSERT_LT(pinyin[r], SyllableRowCount) << k;
+            EXPECT_EQ(_kcs_pinyin_tab[pinyin[r]].CrossIndex, bopomofo[r]) << k;
+        }
     }
 }
 
