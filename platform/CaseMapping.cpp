@@ -46,6 +46,18 @@ void mapCase(char* text, int length, std::uint32_t codePage, CaseMap map)
     }
 }
 
+char16_t mapUnit(char16_t unit, CaseMap map)
+{
+    const UChar32 mapped = map(unit);
+    return mapped <= 0xFFFF ? char16_t(mapped) : unit;
+}
+
+void mapUnits(char16_t* text, int length, CaseMap map)
+{
+    for (int i = 0; text && i < length; ++i)
+        text[i] = mapUnit(text[i], map);
+}
+
 }  // namespace
 
 void upperCaseBytes(char* text, int length, std::uint32_t codePage)
@@ -56,6 +68,21 @@ void upperCaseBytes(char* text, int length, std::uint32_t codePage)
 void lowerCaseBytes(char* text, int length, std::uint32_t codePage)
 {
     mapCase(text, length, codePage, u_tolower);
+}
+
+char16_t upperCaseNonAsciiUnit(char16_t unit)
+{
+    return mapUnit(unit, u_toupper);
+}
+
+void upperCaseUnits(char16_t* text, int length)
+{
+    mapUnits(text, length, u_toupper);
+}
+
+void lowerCaseUnits(char16_t* text, int length)
+{
+    mapUnits(text, length, u_tolower);
 }
 
 }  // namespace platform

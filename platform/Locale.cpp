@@ -72,10 +72,16 @@ bool isCyrillicSerbianOrBosnian(std::uint32_t lcid)
 
 }  // namespace
 
-std::uint32_t threadLocale()
+std::string localeName()
 {
     const std::string name = withoutCodesetAndModifier(environmentLocale());
-    if (name.empty() || name == "C" || name == "POSIX")
+    return name == "C" || name == "POSIX" ? std::string() : name;
+}
+
+std::uint32_t threadLocale()
+{
+    const std::string name = localeName();
+    if (name.empty())
         return 0;
     const std::uint32_t lcid = uloc_getLCID(languageAndCountry(name).c_str());
     return lcid ? lcid : uloc_getLCID(name.c_str());

@@ -4,8 +4,13 @@
 // code page. The locale is read from the environment at each call (LC_ALL,
 // then LC_MESSAGES, then LANG), so a program and its tests can set it.
 #include <cstdint>
+#include <string>
 
 namespace platform {
+
+// The environment's locale without codeset and modifier ("zh_CN.GBK" gives
+// "zh_CN"); empty when no locale is set, for "C" and for "POSIX".
+std::string localeName();
 
 // The locale identifier of the environment's locale ("zh_CN.GBK" gives
 // 0x0804, "zh_TW" 0x0404, "en_US.UTF-8" 0x0409); 0 when no locale is set,

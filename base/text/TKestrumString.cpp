@@ -1,5 +1,8 @@
 #include "base/text/TKestrumString.h"
 
+#include "base/text/KestrumStringStorage.h"
+#include "base/text/KestrumTextRanges.h"
+#include "base/text/TKestrumWideString.h"
 #include "platform/CaseMapping.h"
 #include "platform/WideConversion.h"
 
@@ -9,31 +12,8 @@
 #include <string>
 
 namespace TKestrumFuncs {
-namespace {
 
-bool isTrimByte(char byte)
-{
-    return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ';
-}
-
-int firstKeptByte(const char* text, int length)
-{
-    int first = 0;
-    while (first < length && isTrimByte(text[first]))
-        ++first;
-    return first;
-}
-
-// The end of the text without its trailing trim bytes, never before first.
-int endOfKeptBytes(const char* text, int first, int length)
-{
-    int end = length;
-    while (end > first && isTrimByte(text[end - 1]))
-        --end;
-    return end;
-}
-
-}  // namespace
+namespace Ranges = TextRanges;
 
 TKestrumString::TKestrumString()
 {
@@ -51,6 +31,11 @@ TKestrumString::TKestrumString(const char16_t* s)
 }
 
 TKestrumString::TKestrumString(const TKestrumString& s)
+{
+    Assign(s);
+}
+
+TKestrumString::TKestrumString(const TKestrumWideString& s)
 {
     Assign(s);
 }
@@ -81,13 +66,7 @@ TKestrumString& TKestrumString::operator=(const TKestrumString& s)
 
 void TKestrumString::AllocBuf(const int n)
 {
-    const int size = n >= 2 ? n : 1;
-    if (size == BufSize)
-        return;
-    char* fresh = new char[std::size_t(size)];
-    delete[] Buf;
-    Buf = fresh;
-    BufSize = size;
+    Storage::allocExactly(Buf, BufSize, n);
 }
 
 void TKestrumString::Clear()
@@ -125,17 +104,15 @@ void TKestrumString::Assign(const TKestrumString& s)
     Assign(s.Buf);
 }
 
+void TKestrumString::Assign(const TKestrumWideString& s)
+{
+    SetLocale(s.Locale);
+    Assign(s.Buf);
+}
+
 void TKestrumString::SetLocale(const TStringLocale* loc)
 {
-    if (!loc || loc == &_SysLocale) {
-        if (Locale != &_SysLocale)
-            delete Locale;
-        Locale = &_SysLocale;
-    } else if (Locale == &_SysLocale) {
-        Locale = new TStringLocale(*loc);
-    } else {
-        *Locale = *loc;
-    }
+    Storage::setLocale(Locale, loc);
 }
 
 TKestrumString& TKestrumString::operator+=(const TKestrumString& s)
@@ -228,35 +205,21 @@ TKestrumString TKestrumString::LowerCase() const
 TKestrumString TKestrumString::Replace(const TKestrumString& old, const TKestrumString& repl,
                                        bool ignoreCase) const
 {
-    TKestrumString rest(*this);
-    TKestrumString result;
-    const int oldLength = old._Length();
-    if (oldLength == 0)
-        return result;
-    const TKestrumString key = ignoreCase ? old.UpperCase() : old;
-    while (rest._Length() > 0) {
-        const int pos = ignoreCase ? rest.UpperCase().AnsiPos(key) : rest.AnsiPos(old);
-        if (pos < 0) {
-            result += rest;
-            rest.Clear();
-        } else {
-            result += rest.Left(pos) + repl;
-            rest = rest.SubString(pos + oldLength, -1);
-        }
-    }
-    return result;
+    return Ranges::replaceAll(*this, old, repl, ignoreCase,
+                              [](const TKestrumString& rest, const TKestrumString& key) {
+                                  return rest.AnsiPos(key);
+                              });
 }
 
 TKestrumString TKestrumString::Left(int n) const
 {
-    const int length = _Length();
-    return _OnSysLocale(Buf, n < 0 ? 0 : (n < length ? n : length));
+    return _OnSysLocale(Buf, Ranges::clampedCount(n, _Length()));
 }
 
 TKestrumString TKestrumString::Right(int n) const
 {
     const int length = _Length();
-    const int count = n < 0 ? 0 : (n < length ? n : length);
+    const int count = Ranges::clampedCount(n, length);
     return _OnSysLocale(Buf + length - count, count);
 }
 
@@ -272,63 +235,105 @@ TKestrumString TKestrumString::SubString(int pos, int count) const
 
 TKestrumString TKestrumString::Trim() const
 {
-    const int first = firstKeptByte(Buf, _Length());
-    return _OnSysLocale(Buf + first, endOfKeptBytes(Buf, first, _Length()) - first);
+    const int first = Ranges::firstKept(Buf, _Length());
+    return _OnSysLocale(Buf + first, Ranges::endOfKept(Buf, first, _Length()) - first);
 }
 
 TKestrumString TKestrumString::TrimLeft() const
 {
-    const int first = firstKeptByte(Buf, _Length());
+    const int first = Ranges::firstKept(Buf, _Length());
     return _OnSysLocale(Buf + first, _Length() - first);
 }
 
 TKestrumString TKestrumString::TrimRight() const
 {
-    return _OnSysLocale(Buf, endOfKeptBytes(Buf, 0, _Length()));
+    return _OnSysLocale(Buf, Ranges::endOfKept(Buf, 0, _Length()));
 }
 
 TKestrumString TKestrumString::operator+(const TKestrumString& s) const
 {
-    const int length = _Length();
-    const int otherLength = s._Length();
-    TKestrumString result;
-    result.SetLocale(Locale);
-    result.AllocBuf(length + otherLength + 1);
-    std::memcpy(result.Buf, Buf, std::size_t(length));
-    std::memcpy(result.Buf + length, s.Buf, std::size_t(otherLength) + 1);
-    return result;
+    return Storage::concatenate(*this, _Length(), s, s._Length());
+}
+
+bool TKestrumString::CharIsChinese(int i) const
+{
+    return _DoubleByteCharacter(i).CharIsChinese(0);
+}
+
+int TKestrumString::CharStrokeCount(int i) const
+{
+    return _DoubleByteCharacter(i).CharStrokeCount(0);
+}
+
+TKestrumString TKestrumString::CharBopomofo(int i) const
+{
+    return _DoubleByteCharacter(i).CharBopomofo(0);
+}
+
+TKestrumString TKestrumString::CharPinyin(int i) const
+{
+    return _DoubleByteCharacter(i).CharPinyin(0);
+}
+
+TKestrumString TKestrumString::Bopomofo() const
+{
+    return TKestrumWideString(*this).Bopomofo();
+}
+
+TKestrumString TKestrumString::Pinyin() const
+{
+    return TKestrumWideString(*this).Pinyin();
+}
+
+bool TKestrumString::operator==(const TKestrumString& s) const { return *this - s == 0; }
+bool TKestrumString::operator!=(const TKestrumString& s) const { return *this - s != 0; }
+bool TKestrumString::operator<(const TKestrumString& s) const { return *this - s < 0; }
+bool TKestrumString::operator>(const TKestrumString& s) const { return *this - s > 0; }
+bool TKestrumString::operator<=(const TKestrumString& s) const { return *this - s <= 0; }
+bool TKestrumString::operator>=(const TKestrumString& s) const { return *this - s >= 0; }
+
+int TKestrumString::operator-(const TKestrumString& s) const
+{
+    return TKestrumWideString(*this) - TKestrumWideString(s);
+}
+
+bool TKestrumString::operator==(const char* s) const { return *this - s == 0; }
+bool TKestrumString::operator!=(const char* s) const { return *this - s != 0; }
+bool TKestrumString::operator<(const char* s) const { return *this - s < 0; }
+bool TKestrumString::operator>(const char* s) const { return *this - s > 0; }
+bool TKestrumString::operator<=(const char* s) const { return *this - s <= 0; }
+bool TKestrumString::operator>=(const char* s) const { return *this - s >= 0; }
+
+int TKestrumString::operator-(const char* s) const
+{
+    return TKestrumWideString(*this) - TKestrumWideString(s);
 }
 
 int TKestrumString::_Length() const
 {
-    return int(std::strlen(Buf));
+    return Ranges::length(Buf);
 }
 
 int TKestrumString::_Find(const TKestrumString& sub, bool skipTrailBytes) const
 {
-    const int length = _Length();
-    const int subLength = sub._Length();
     int state = 0;  // 0 single byte, 1 lead byte, 2 trail byte
-    for (int i = 0; i <= length - subLength; ++i) {
+    return Ranges::find(Buf, _Length(), sub.Buf, sub._Length(), [&](int i) {
         if (skipTrailBytes)
             state = state == 1 ? 2 : (Locale->IsLeadByte(static_cast<unsigned char>(Buf[i])) ? 1 : 0);
-        if (state != 2 && std::memcmp(Buf + i, sub.Buf, std::size_t(subLength)) == 0)
-            return i;
-    }
-    return -1;
+        return state != 2;
+    });
+}
+
+TKestrumWideString TKestrumString::_DoubleByteCharacter(int i) const
+{
+    if (Locale->ByteType(Buf, i) != 1 || Locale->ByteType(Buf, i + 1) != 2)
+        return TKestrumWideString();
+    return TKestrumWideString(SubString(i, 2));
 }
 
 void TKestrumString::_AssignBytes(const char* bytes, int length)
 {
-    // Bytes from this string's own buffer would be freed by the resize.
-    if (bytes >= Buf && bytes < Buf + BufSize) {
-        const std::string copy(bytes, std::size_t(length));
-        _AssignBytes(copy.c_str(), length);
-        return;
-    }
-    AllocBuf(length + 1);
-    std::memmove(Buf, bytes, std::size_t(length));
-    Buf[length] = '\0';
+    Storage::assignUnits(*this, bytes, length);
 }
 
 TKestrumString TKestrumString::_OnSysLocale(const char* bytes, int length)
@@ -343,6 +348,11 @@ TKestrumString operator+(const char* text, const TKestrumString& s)
     TKestrumString result(text);
     result.SetLocale(s.Locale);
     return result + s;
+}
+
+int operator-(const char* text, const TKestrumString& s)
+{
+    return TKestrumWideString(text) - TKestrumWideString(s);
 }
 
 }  // namespace TKestrumFuncs

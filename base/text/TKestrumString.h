@@ -11,6 +11,8 @@
 
 namespace TKestrumFuncs {
 
+class TKestrumWideString;
+
 class TKestrumString {
 public:
     // Never null while the object lives.
@@ -25,6 +27,8 @@ public:
     // Converted with the code page of _SysLocale.
     TKestrumString(const char16_t* s);
     TKestrumString(const TKestrumString& s);
+    // A copy of the locale of s, the text converted with its code page.
+    TKestrumString(const TKestrumWideString& s);
     TKestrumString(const AnsiString& s);
     // Converted with the code page of _SysLocale.
     TKestrumString(const WideString& s);
@@ -41,6 +45,8 @@ public:
     void Assign(const char16_t* s);
     // The bytes and the locale of s.
     void Assign(const TKestrumString& s);
+    // The locale of s, then its text converted with that locale's code page.
+    void Assign(const TKestrumWideString& s);
     // Null or _SysLocale: back to _SysLocale; otherwise this string owns a
     // copy of *loc (the caller's record may go away at once).
     void SetLocale(const TStringLocale* loc);
@@ -78,14 +84,53 @@ public:
     // This string's locale, its bytes followed by those of s.
     TKestrumString operator+(const TKestrumString& s) const;
 
+    // The double-byte character at byte index i, when i holds a lead byte and
+    // i + 1 its trail byte under this string's locale; it is read, and its
+    // readings written, in the code page of _SysLocale. Elsewhere: false, 0
+    // or the empty text.
+    bool CharIsChinese(int i) const;
+    int CharStrokeCount(int i) const;
+    // One reading, or both with "," between them; on _SysLocale.
+    TKestrumString CharBopomofo(int i) const;
+    TKestrumString CharPinyin(int i) const;
+    // The reading form of the whole text (ChineseCharacters.h), on _SysLocale.
+    TKestrumString Bopomofo() const;
+    TKestrumString Pinyin() const;
+
+    // Both texts go to UTF-16, each with its own locale (a const char* with
+    // that of _SysLocale, null as empty), and are ordered by the sort type
+    // and case rule of this string's locale. operator- gives a value whose
+    // sign alone counts.
+    bool operator==(const TKestrumString& s) const;
+    bool operator!=(const TKestrumString& s) const;
+    bool operator<(const TKestrumString& s) const;
+    bool operator>(const TKestrumString& s) const;
+    bool operator<=(const TKestrumString& s) const;
+    bool operator>=(const TKestrumString& s) const;
+    int operator-(const TKestrumString& s) const;
+    bool operator==(const char* s) const;
+    bool operator!=(const char* s) const;
+    bool operator<(const char* s) const;
+    bool operator>(const char* s) const;
+    bool operator<=(const char* s) const;
+    bool operator>=(const char* s) const;
+    int operator-(const char* s) const;
+
 private:
     int _Length() const;
     int _Find(const TKestrumString& sub, bool skipTrailBytes) const;
+    // The character at i as a one-character UTF-16 text; empty unless i
+    // holds a lead byte and i + 1 its trail byte.
+    TKestrumWideString _DoubleByteCharacter(int i) const;
     void _AssignBytes(const char* bytes, int length);
     static TKestrumString _OnSysLocale(const char* bytes, int length);
 };
 
 // s's locale, text followed by the bytes of s (a null text counts as empty).
 TKestrumString operator+(const char* text, const TKestrumString& s);
+
+// text (null as empty) against s, both in UTF-16, ordered by the collation of
+// _SysLocale, not that of s.
+int operator-(const char* text, const TKestrumString& s);
 
 }  // namespace TKestrumFuncs
