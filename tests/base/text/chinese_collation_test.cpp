@@ -1,6 +1,6 @@
 #include "base/text/ChineseCollation.h"
 
-#include "tests/platform/ScopedLocaleEnvironment.h"
+#include "tests/support/ScopedLocaleEnvironment.h"
 
 #include <gtest/gtest.h>
 
