@@ -1,11 +1,10 @@
-#include "comm/HeadTailFraming.h"
+#include "tests/comm/FrameDecoder.h"
 #include "tests/comm/PackageLinkFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -21,29 +20,6 @@ std::string numbered(char prefix, int i)
     std::snprintf(text, sizeof text, "%c%03d", prefix, i);
     return text;
 }
-
-// Decodes what the layer puts on the wire, whichever mark doubling it uses.
-class WireDecoder {
-public:
-    void feed(const std::string& bytes)
-    {
-        parser_.Feed(marks_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), current_, ring_);
-        std::vector<std::uint8_t> slot(static_cast<std::size_t>(ring_.RecordSize()));
-        while (ring_.Out(slot.data())) {
-            std::uint32_t length;
-            std::memcpy(&length, slot.data(), 4);
-            packages.emplace_back(slot.begin() + 4, slot.begin() + 4 + length);
-        }
-    }
-
-    std::vector<std::string> packages;
-
-private:
-    TFrameMarks marks_{0xEB, 0xEE, 0xEC, true};
-    THeadTailParser parser_;
-    TPackageRecord current_{64};
-    TCommPackageQueue ring_{16, 68};
-};
 
 }  // namespace
 
@@ -100,7 +76,8 @@ protected:
     }
 
     std::vector<std::string> received;
-    WireDecoder wire;
+    // Decodes what the layer puts on the wire, whichever mark doubling it uses.
+    FrameDecoder wire;
 };
 
 TEST_F(PackageLayerThreads, WriterReadThreadAndSetterTogetherLoseNoPackage)

@@ -24,13 +24,6 @@ struct EncodingCase {
     std::string wire;
 };
 
-struct ParsingCase {
-    const char* name;
-    std::uint32_t packageSize;
-    std::string wire;
-    std::vector<std::string> packages;
-};
-
 const std::string sentinelData = "\x5A";
 const std::string sentinelFrame = "\xEB\x5A\xEE";
 
@@ -38,16 +31,15 @@ const std::string sentinelFrame = "\xEB\x5A\xEE";
 
 using PackageLayer = PackageLinkFixture;
 
-TEST_F(PackageLayer, FramesOutgoingPackagesOnTheWire)
+// The codec itself is tested on its own; these show that the layer's type,
+// marks and package size reach it in both directions.
+TEST_F(PackageLayer, FramesOutgoingPackagesByTypeOnTheWire)
 {
     const EncodingCase cases[] = {
-        {"empty package", cptCompatiblePkg, true, 4096, "", "\xEB\xEB\xEE\xEE"},
-        {"marks in the data are escaped", cptCompatiblePkg, true, 4096, "\x01\xEB\x02",
+        {"a record framed with doubled marks", cptCompatiblePkg, true, 4096, "\x01\xEB\x02",
          "\xEB\xEB\x01\xEC\xEB\x02\xEE\xEE"},
-        {"single marks, every mark escaped", cptFrameHeadTail, false, 4096, "\xEE\xEC\x41",
-         "\xEB\xEC\xEE\xEC\xEC\x41\xEE"},
-        {"over-long package cut to PackageSize", cptFrameHeadTail, true, 32, repeat('a', 40),
-         "\xEB\xEB" + repeat('a', 32) + "\xEE\xEE"},
+        {"single marks, an over-long package cut to PackageSize", cptFrameHeadTail, false, 32, "\xEE" + repeat('a', 40),
+         "\xEB\xEC\xEE" + repeat('a', 31) + "\xEE"},
         {"silence framing sends the data as it is", cptFrameTimeout, true, 4096, "\xEB\x41\xEE",
          "\xEB\x41\xEE"},
     };
@@ -66,27 +58,14 @@ TEST_F(PackageLayer, FramesOutgoingPackagesOnTheWire)
     }
 }
 
-TEST_F(PackageLayer, CutsReceivedFramesIntoPackages)
+TEST_F(PackageLayer, CutsReceivedFramesIntoPackagesOfPackageSize)
 {
-    const ParsingCase cases[] = {
-        {"doubled marks", 4096, "\xEB\xEB\x41\xEE\xEE", {"\x41"}},
-        {"a head drops the half-received package", 4096, "\xEB\x41\xEB\x42\xEE", {"\x42"}},
-        {"an escaped head outside a frame opens nothing", 4096, std::string("\xEC\xEB\x41\xEE"), {}},
-        {"head and tail alone give an empty package", 4096, "\xEB\xEB\xEE\xEE", {""}},
-        {"escaped marks inside a frame are data", 4096, "\xEB\x01\xEC\xEB\xEC\xEC\xEC\xEE\x02\xEE",
-         {"\x01\xEB\xEC\xEE\x02"}},
-        {"over-long package cut to PackageSize", 32, "\xEB" + repeat('b', 40) + "\xEE", {repeat('b', 32)}},
-        {"packages in one burst", 4096, "\xEB\x41\xEE\xEB\x42\xEE\xEB\xEB\x43\xEE\xEE", {"\x41", "\x42", "\x43"}},
-    };
-    for (const ParsingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        activate(cptCompatiblePkg, c.packageSize);
-        ASSERT_TRUE(pty.writeAll(c.wire + sentinelFrame));
-        std::vector<std::string> got = recordsUntil(sentinelData);
-        ASSERT_EQ(got.size(), c.packages.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(hex(got[i]), hex(c.packages[i]));
-    }
+    activate(cptCompatiblePkg, 32);
+    ASSERT_TRUE(pty.writeAll("\xEB\xEB\x01\xEC\xEB\x02\xEE\xEE" "\xEB" + repeat('b', 40) + "\xEE" + sentinelFrame));
+    std::vector<std::string> got = recordsUntil(sentinelData);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(hex(got[0]), hex("\x01\xEB\x02"));
+    EXPECT_EQ(got[1], repeat('b', 32));
 }
 
 TEST_F(PackageLayer, NotifiesAReceivedPackageWithItsFlag)
