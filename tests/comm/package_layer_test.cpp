@@ -29,7 +29,28 @@ const std::string sentinelFrame = "\xEB\x5A\xEE";
 
 }  // namespace
 
-using PackageLayer = PackageLinkFixture;
+class PackageLayer : public PackageLinkFixture {
+protected:
+    // Closing the engine still reports to the layer's closure, so what the
+    // closure records lives in the fixture, not in a test body that has ended.
+    void TearDown() override
+    {
+        PackageLinkFixture::TearDown();
+        layer.fSetNotify({});
+    }
+
+    void recordNotices()
+    {
+        layer.fSetNotify([this](void* Sender, int flags) {
+            EXPECT_EQ(Sender, &layer);
+            flagsSeen |= flags;
+            receivedNotices += (flags & cpnPackageReceived) != 0;
+        });
+    }
+
+    std::atomic<int> flagsSeen{0};
+    std::atomic<int> receivedNotices{0};
+};
 
 // The codec itself is tested on its own; these show that the layer's type,
 // marks and package size reach it in both directions.
@@ -70,11 +91,7 @@ TEST_F(PackageLayer, CutsReceivedFramesIntoPackagesOfPackageSize)
 
 TEST_F(PackageLayer, NotifiesAReceivedPackageWithItsFlag)
 {
-    std::atomic<int> flagsSeen{0};
-    layer.fSetNotify([&](void* Sender, int flags) {
-        EXPECT_EQ(Sender, &layer);
-        flagsSeen |= flags;
-    });
+    recordNotices();
     activate(cptFrameHeadTail);
     ASSERT_TRUE(pty.writeAll("\xEB\x41\xEE"));
     ASSERT_EQ(takePackage(), "\x41");
@@ -208,8 +225,7 @@ TEST_F(PackageLayer, InactiveLayerMovesNothingAndLeavesRawBytesToTheEngine)
 
 TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
 {
-    std::atomic<int> receivedNotices{0};
-    layer.fSetNotify([&](void*, int flags) { receivedNotices += (flags & cpnPackageReceived) != 0; });
+    recordNotices();
     layer.fSetPkgType(cptFrameHeadTail);
     // With the layer off the ring fills up and the engine leaves the rest in
     // the driver until the ring has room.
