@@ -1,5 +1,6 @@
 #include "tests/comm/FrameDecoder.h"
 #include "tests/comm/PackageLinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,16 @@ protected:
                 setter(k);
         });
 
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline &&
-               (received.size() < packageCount || wireCount < packageCount)) {
-            char buf[16];
-            if (std::uint32_t n = layer.ReadPackage(buf, sizeof buf)) {
-                received.emplace_back(buf, n);
-                ++consumed;
-            } else {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
+        testsupport::waitUntil(
+            [&] {
+                char buf[16];
+                while (std::uint32_t n = layer.ReadPackage(buf, sizeof buf)) {
+                    received.emplace_back(buf, n);
+                    ++consumed;
+                }
+                return received.size() >= packageCount && wireCount >= packageCount;
+            },
+            limit);
         done = true;
         for (std::thread* t : {&writer, &peerWriter, &peerReader, &setterThread})
             t->join();

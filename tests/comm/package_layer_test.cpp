@@ -1,4 +1,5 @@
 #include "tests/comm/PackageLinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -100,10 +101,7 @@ TEST_F(PackageLayer, NotifiesAReceivedPackageWithItsFlag)
     flagsSeen = 0;
     layer.WritePackage("\x42", 1);
     pty.readExactly(3);
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!(flagsSeen & cpnWriteQueueEmpty) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
-    EXPECT_TRUE(flagsSeen & cpnWriteQueueEmpty);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (flagsSeen & cpnWriteQueueEmpty) != 0; }));
 }
 
 TEST_F(PackageLayer, SilenceOfPackageIntervalEndsAPackage)
@@ -143,10 +141,8 @@ TEST_F(PackageLayer, ChangedPackageIntervalAppliesAtOnce)
     ASSERT_TRUE(pty.writeAll("XYZ"));
     EXPECT_EQ(takePackage(300ms), std::nullopt);
 
-    auto changed = std::chrono::steady_clock::now();
     layer.fSetPkgInterval(50);
-    EXPECT_EQ(takePackage(), "XYZ");
-    EXPECT_LT(std::chrono::steady_clock::now() - changed, 5s);
+    EXPECT_EQ(takePackage(30s), "XYZ") << "long before the minute of the old interval";
 }
 
 TEST_F(PackageLayer, ReadPackagePeeksWithNullAndCutsALongerPackage)

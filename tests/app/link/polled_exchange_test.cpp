@@ -4,6 +4,7 @@
 #include "platform/Tick.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,8 @@ protected:
     {
         device.fSetUsePackage(false);
         ASSERT_TRUE(pty.writeAll(bytes));
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (device.fGetInQueue()->fGetUsed() < static_cast<long>(bytes.size())) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "bytes did not arrive";
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return device.fGetInQueue()->fGetUsed() >= static_cast<long>(bytes.size()); }))
+            << "bytes did not arrive";
     }
 
     void arriveLater(std::chrono::milliseconds after, std::string bytes)
