@@ -80,7 +80,7 @@ std::vector<double> packageLatencies(testsupport::PtyPair& pty, int replies)
         arrived = false;
         pty.writeAll(reply);
         Clock::time_point lastByte = Clock::now();
-        if (runEventLoopUntil([&] { return arrived; }, 5000))
+        if (runEventLoopUntil([&] { return arrived; }, std::chrono::milliseconds(5000)))
             latencies.push_back(msSince(lastByte, delivered));
     }
     device.fSetActive(false);

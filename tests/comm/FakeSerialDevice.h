@@ -4,6 +4,7 @@
 // the engine did to it (settings, line functions, bytes written); the line
 // outlives the device the engine opens and closes.
 #include "platform/SerialDevice.h"
+#include "tests/support/WaitUntil.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -53,14 +54,14 @@ struct FakeLine {
         return written.size();
     }
 
-    bool waitWritten(std::size_t size, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    bool waitWritten(std::size_t size, std::chrono::milliseconds timeout = testsupport::GenerousWait)
     {
         return waitFor([&] { return written.size() >= size; }, timeout);
     }
 
     // Waits until the condition, checked under the line's mutex, holds.
     template <class Condition>
-    bool waitFor(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    bool waitFor(Condition condition, std::chrono::milliseconds timeout = testsupport::GenerousWait)
     {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, timeout, condition);

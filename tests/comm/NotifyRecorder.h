@@ -2,6 +2,7 @@
 // Records the masks an engine reports through its notify closure, from
 // whatever thread reports them, and lets a test wait for one.
 #include "comm/TComm32.h"
+#include "tests/support/WaitUntil.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -45,7 +46,7 @@ public:
     }
 
     // Waits until some recorded mask holds all the bits.
-    bool waitFor(int bits, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const
+    bool waitFor(int bits, std::chrono::milliseconds timeout = testsupport::GenerousWait) const
     {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, timeout, [&] {

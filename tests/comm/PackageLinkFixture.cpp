@@ -1,10 +1,9 @@
 #include "tests/comm/PackageLinkFixture.h"
 
+#include "tests/support/WaitUntil.h"
+
 #include <cstdio>
 #include <cstring>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 void PackageLinkFixture::SetUp()
 {
@@ -41,55 +40,37 @@ std::optional<std::string> PackageLinkFixture::takeRecord()
 
 bool PackageLinkFixture::waitForPackage()
 {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (layer.ReadPackage(nullptr, 0) == 0) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return testsupport::waitUntil([&] { return layer.ReadPackage(nullptr, 0) != 0; });
 }
 
 bool PackageLinkFixture::waitForRawBytes(long count)
 {
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (engine.fGetInQueue()->fGetUsed() < count) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
+    return testsupport::waitUntil([&] { return engine.fGetInQueue()->fGetUsed() >= count; });
 }
 
 std::optional<std::string> PackageLinkFixture::takePackage(std::chrono::milliseconds wait)
 {
-    auto deadline = std::chrono::steady_clock::now() + wait;
     std::string data(layer.fGetPkgSz(), '\0');
-    do {
-        if (std::uint32_t n = layer.ReadPackage(data.data(), static_cast<std::uint32_t>(data.size()))) {
-            data.resize(n);
-            return data;
-        }
-        std::this_thread::sleep_for(2ms);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    std::uint32_t n = 0;
+    if (!testsupport::waitUntil([&] { return (n = layer.ReadPackage(data.data(), static_cast<std::uint32_t>(data.size()))) != 0; }, wait))
+        return std::nullopt;
+    data.resize(n);
+    return data;
 }
 
 std::vector<std::string> PackageLinkFixture::recordsUntil(const std::string& sentinel)
 {
     std::vector<std::string> records;
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::optional<std::string> next = takeRecord();
-        if (!next) {
-            std::this_thread::sleep_for(2ms);
-            continue;
+    const bool sentinelCame = testsupport::waitUntil([&] {
+        while (std::optional<std::string> next = takeRecord()) {
+            if (*next == sentinel)
+                return true;
+            records.push_back(*next);
         }
-        if (*next == sentinel)
-            return records;
-        records.push_back(*next);
-    }
-    ADD_FAILURE() << "the sentinel package never arrived";
+        return false;
+    });
+    if (!sentinelCame)
+        ADD_FAILURE() << "the sentinel package never arrived";
     return records;
 }
 

@@ -5,6 +5,7 @@
 #include "comm/TCommPackage.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,12 @@ protected:
     std::vector<std::uint8_t> record(const std::string& data) const;
     // The next record's data in cptCompatiblePkg, if one waits.
     std::optional<std::string> takeRecord();
-    // Waits until a package waits in the receive ring; false after 10 s.
+    // Waits until a package waits in the receive ring; false when none comes.
     bool waitForPackage();
-    // Waits until the engine's receive ring holds count raw bytes; false after 10 s.
+    // Waits until the engine's receive ring holds count raw bytes; false when they never do.
     bool waitForRawBytes(long count);
     // The next package's data in the other types, waiting up to `wait`.
-    std::optional<std::string> takePackage(std::chrono::milliseconds wait = std::chrono::seconds(10));
+    std::optional<std::string> takePackage(std::chrono::milliseconds wait = testsupport::GenerousWait);
     // Records taken until `sentinel` arrives (not included).
     std::vector<std::string> recordsUntil(const std::string& sentinel);
     // Bytes that reach the other end within `wait` beyond those expected.

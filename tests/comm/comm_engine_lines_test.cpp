@@ -3,6 +3,7 @@
 #include "comm/TComm32.h"
 #include "tests/comm/FakeSerialDevice.h"
 #include "tests/comm/NotifyRecorder.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,8 @@ protected:
     {
         const int before = recorder.countWith(expectedReport);
         line.raise(mask);
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (recorder.countWith(expectedReport) == before && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return recorder.countWith(expectedReport) != before; }))
+            << "the engine never reported the event";
     }
 
     // Ticks of the timer on which a ring was reported, counting from 1.

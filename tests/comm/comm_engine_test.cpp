@@ -5,6 +5,7 @@
 #include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include "base/text/TAppLang.h"
 #include "platform/Event.h"
@@ -40,45 +41,45 @@ std::string pattern(std::size_t size, unsigned seed)
 }
 
 // Reads through the engine until count bytes came or the time is up.
-std::string readFromEngine(TComm32& comm, std::size_t count, std::chrono::milliseconds timeout = 20s)
+std::string readFromEngine(TComm32& comm, std::size_t count, std::chrono::milliseconds timeout = testsupport::GenerousWait)
 {
     std::string bytes;
     char buf[4096];
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
-        const long n = comm.Read(buf, static_cast<long>(std::min(sizeof buf, count - bytes.size())));
-        if (n > 0)
-            bytes.append(buf, static_cast<std::size_t>(n));
-        else
-            std::this_thread::sleep_for(1ms);
-    }
+    testsupport::waitUntil(
+        [&] {
+            while (bytes.size() < count) {
+                const long n = comm.Read(buf, static_cast<long>(std::min(sizeof buf, count - bytes.size())));
+                if (n <= 0)
+                    return false;
+                bytes.append(buf, static_cast<std::size_t>(n));
+            }
+            return true;
+        },
+        timeout);
     return bytes;
 }
 
 // Queues all bytes through the engine, waiting while the send ring is full.
-bool writeThroughEngine(TComm32& comm, const std::string& bytes, std::chrono::milliseconds timeout = 20s)
+bool writeThroughEngine(TComm32& comm, const std::string& bytes, std::chrono::milliseconds timeout = testsupport::GenerousWait)
 {
     std::size_t done = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (done < bytes.size() && std::chrono::steady_clock::now() < deadline) {
-        const long n = comm.Write(bytes.data() + done, static_cast<long>(bytes.size() - done));
-        done += static_cast<std::size_t>(n);
-        if (n == 0)
-            std::this_thread::sleep_for(1ms);
-    }
-    return done == bytes.size();
+    return testsupport::waitUntil(
+        [&] {
+            while (done < bytes.size()) {
+                const long n = comm.Write(bytes.data() + done, static_cast<long>(bytes.size() - done));
+                if (n <= 0)
+                    return false;
+                done += static_cast<std::size_t>(n);
+            }
+            return true;
+        },
+        timeout);
 }
 
-// Waits until the receive ring holds at least count bytes; false after 10 s.
+// Waits until the receive ring holds at least count bytes.
 bool receiveRingHolds(TComm32& comm, long count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (comm.fGetInQueue()->fGetUsed() < count) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testsupport::waitUntil([&] { return comm.fGetInQueue()->fGetUsed() >= count; });
 }
 
 int errorCodeOfOpen(TComm32& comm)
@@ -189,10 +190,8 @@ TEST_F(EngineOnPty, CloseReportsAReadThreadStuckInItsClosureAndThePortRecoversWh
 
     release->set();
     // The stuck thread held the port; once it ends, the port opens again.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
     int code = -1;
-    while ((code = errorCodeOfOpen(comm)) == 4 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    testsupport::waitUntil([&] { return (code = errorCodeOfOpen(comm)) != 4; });
     EXPECT_EQ(code, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/TextCodec.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,10 @@ namespace {
 
 constexpr int portNo = 7;
 
-// Repeats `step` until the condition holds or the time is up.
-bool until(const std::function<bool()>& condition, const std::function<void()>& step,
-           std::chrono::milliseconds wait)
-{
-    auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        step();
-    }
-    return true;
-}
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds wait = 10s)
-{
-    return until(condition, [] { std::this_thread::sleep_for(2ms); }, wait);
-}
-
 // Runs the calls posted to this thread's queues until the condition holds.
-bool pumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds wait = 10s)
+bool pumpUntil(const std::function<bool()>& condition)
 {
-    return until(condition, [] { PlainGuiQueue::runPosted(5ms); }, wait);
+    return testsupport::waitUntil(condition, testsupport::GenerousWait, [] { PlainGuiQueue::runPosted(5ms); });
 }
 
 }  // namespace
@@ -184,13 +167,13 @@ TEST_F(DeviceComponent, SwitchingUsePackageWhileOpenKeepsThePortOpenAndEmptiesTh
 {
     openWithPackages(cptFrameHeadTail);
     ASSERT_TRUE(pty.writeAll("\xEB\x41\xEE\xEB\x42\xEE"));
-    ASSERT_TRUE(eventually([&] { return device->ReadPackage(nullptr, 0) != 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->ReadPackage(nullptr, 0) != 0; }));
 
     device->fSetUsePackage(false);
     EXPECT_TRUE(device->fGetActive());
     ASSERT_TRUE(pty.writeAll("raw"));
     char buf[8];
-    ASSERT_TRUE(eventually([&] { return device->fGetInQueue()->fGetUsed() == 3; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->fGetInQueue()->fGetUsed() == 3; }));
     EXPECT_EQ(device->Read(buf, sizeof buf), 3) << "raw reads see every byte while packages are off";
 
     device->fSetUsePackage(true);
@@ -198,7 +181,7 @@ TEST_F(DeviceComponent, SwitchingUsePackageWhileOpenKeepsThePortOpenAndEmptiesTh
     EXPECT_NE(device->fGetHandle(), nullptr);
     EXPECT_EQ(device->ReadPackage(nullptr, 0), 0u) << "the packages received before are gone";
     ASSERT_TRUE(pty.writeAll("\xEB\x43\xEE"));
-    ASSERT_TRUE(eventually([&] { return device->ReadPackage(nullptr, 0) != 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->ReadPackage(nullptr, 0) != 0; }));
     EXPECT_EQ(device->Read(buf, sizeof buf), 1);
     EXPECT_EQ(buf[0], '\x43');
 }
@@ -268,7 +251,7 @@ TEST_F(DeviceComponent, WithoutSyncEventsHandlersRunAtOnceOnTheNotifyingThread)
     };
     openWithPackages(cptFrameTimeout);
     ASSERT_TRUE(pty.writeAll("reply"));
-    ASSERT_TRUE(eventually([&] { return (flagsSeen & cpnPackageReceived) != 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (flagsSeen & cpnPackageReceived) != 0; }));
     EXPECT_FALSE(onTestThread) << "the package timer thread raised it";
     EXPECT_EQ(PlainGuiQueue::runPosted(), 0) << "nothing was posted";
 }
@@ -302,7 +285,7 @@ TEST_F(DeviceComponent, DestroyingWithAnOpenPortFreesEverythingEvenWhenTheCloseF
     };
     device->fSetActive(true);
     ASSERT_TRUE(pty.writeAll("x"));
-    ASSERT_TRUE(eventually([&] { return handlerBlocking.load(); }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return handlerBlocking.load(); }));
 
     auto start = std::chrono::steady_clock::now();
     device.reset();
@@ -331,7 +314,7 @@ TEST_F(DeviceComponent, PackageLengthsBeyond32BitsAreNotCutToTheirLowBits)
     EXPECT_TRUE(pty.readExactly(4096) == data);
 
     ASSERT_TRUE(pty.writeAll("reply"));
-    ASSERT_TRUE(eventually([&] { return device->ReadPackage(nullptr, 0) != 0; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return device->ReadPackage(nullptr, 0) != 0; }));
     char buf[16] = {};
     EXPECT_EQ(device->Read(buf, 1L << 32), 5) << "a read, not a peek";
     EXPECT_EQ(std::string(buf, 5), "reply");
@@ -348,7 +331,7 @@ TEST_F(DeviceComponent, RingSizesChangeOnlyWhileThePortIsClosed)
     ASSERT_TRUE(pty.writeAll("kept"));
     char buf[8];
     long got = 0;
-    ASSERT_TRUE(eventually([&] { return (got += device->Read(buf + got, 4 - got)) == 4; }));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return (got += device->Read(buf + got, 4 - got)) == 4; }));
     EXPECT_EQ(std::string(buf, 4), "kept") << "the open port's rings were left alone";
 
     device->fSetActive(false);

@@ -111,7 +111,7 @@ TEST_F(DeviceUnderQt, ARequestGoesOutUnframedAndItsReplyArrivesAsOnePackage)
     ASSERT_TRUE(pty.writeAll(reply.substr(6)));
     ASSERT_TRUE(runEventLoopUntil([&] { return !replies.empty(); }));
     EXPECT_EQ(replies.front(), reply);
-    EXPECT_FALSE(runEventLoopUntil([&] { return replies.size() > 1; }, 200));
+    EXPECT_FALSE(runEventLoopUntil([&] { return replies.size() > 1; }, std::chrono::milliseconds(200)));
 }
 
 int main(int argc, char** argv)

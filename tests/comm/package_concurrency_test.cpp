@@ -1,11 +1,11 @@
-#include "comm/HeadTailFraming.h"
+#include "tests/comm/FrameDecoder.h"
 #include "tests/comm/PackageLinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -21,29 +21,6 @@ std::string numbered(char prefix, int i)
     std::snprintf(text, sizeof text, "%c%03d", prefix, i);
     return text;
 }
-
-// Decodes what the layer puts on the wire, whichever mark doubling it uses.
-class WireDecoder {
-public:
-    void feed(const std::string& bytes)
-    {
-        parser_.Feed(marks_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), current_, ring_);
-        std::vector<std::uint8_t> slot(static_cast<std::size_t>(ring_.RecordSize()));
-        while (ring_.Out(slot.data())) {
-            std::uint32_t length;
-            std::memcpy(&length, slot.data(), 4);
-            packages.emplace_back(slot.begin() + 4, slot.begin() + 4 + length);
-        }
-    }
-
-    std::vector<std::string> packages;
-
-private:
-    TFrameMarks marks_{0xEB, 0xEE, 0xEC, true};
-    THeadTailParser parser_;
-    TPackageRecord current_{64};
-    TCommPackageQueue ring_{16, 68};
-};
 
 }  // namespace
 
@@ -83,24 +60,24 @@ protected:
                 setter(k);
         });
 
-        auto deadline = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < deadline &&
-               (received.size() < packageCount || wireCount < packageCount)) {
-            char buf[16];
-            if (std::uint32_t n = layer.ReadPackage(buf, sizeof buf)) {
-                received.emplace_back(buf, n);
-                ++consumed;
-            } else {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
+        testsupport::waitUntil(
+            [&] {
+                char buf[16];
+                while (std::uint32_t n = layer.ReadPackage(buf, sizeof buf)) {
+                    received.emplace_back(buf, n);
+                    ++consumed;
+                }
+                return received.size() >= packageCount && wireCount >= packageCount;
+            },
+            limit);
         done = true;
         for (std::thread* t : {&writer, &peerWriter, &peerReader, &setterThread})
             t->join();
     }
 
     std::vector<std::string> received;
-    WireDecoder wire;
+    // Decodes what the layer puts on the wire, whichever mark doubling it uses.
+    FrameDecoder wire;
 };
 
 TEST_F(PackageLayerThreads, WriterReadThreadAndSetterTogetherLoseNoPackage)

@@ -1,4 +1,5 @@
 #include "tests/comm/PackageLinkFixture.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -24,30 +25,43 @@ struct EncodingCase {
     std::string wire;
 };
 
-struct ParsingCase {
-    const char* name;
-    std::uint32_t packageSize;
-    std::string wire;
-    std::vector<std::string> packages;
-};
-
 const std::string sentinelData = "\x5A";
 const std::string sentinelFrame = "\xEB\x5A\xEE";
 
 }  // namespace
 
-using PackageLayer = PackageLinkFixture;
+class PackageLayer : public PackageLinkFixture {
+protected:
+    // Closing the engine still reports to the layer's closure, so what the
+    // closure records lives in the fixture, not in a test body that has ended.
+    void TearDown() override
+    {
+        PackageLinkFixture::TearDown();
+        layer.fSetNotify({});
+    }
 
-TEST_F(PackageLayer, FramesOutgoingPackagesOnTheWire)
+    void recordNotices()
+    {
+        layer.fSetNotify([this](void* Sender, int flags) {
+            EXPECT_EQ(Sender, &layer);
+            flagsSeen |= flags;
+            receivedNotices += (flags & cpnPackageReceived) != 0;
+        });
+    }
+
+    std::atomic<int> flagsSeen{0};
+    std::atomic<int> receivedNotices{0};
+};
+
+// The codec itself is tested on its own; these show that the layer's type,
+// marks and package size reach it in both directions.
+TEST_F(PackageLayer, FramesOutgoingPackagesByTypeOnTheWire)
 {
     const EncodingCase cases[] = {
-        {"empty package", cptCompatiblePkg, true, 4096, "", "\xEB\xEB\xEE\xEE"},
-        {"marks in the data are escaped", cptCompatiblePkg, true, 4096, "\x01\xEB\x02",
+        {"a record framed with doubled marks", cptCompatiblePkg, true, 4096, "\x01\xEB\x02",
          "\xEB\xEB\x01\xEC\xEB\x02\xEE\xEE"},
-        {"single marks, every mark escaped", cptFrameHeadTail, false, 4096, "\xEE\xEC\x41",
-         "\xEB\xEC\xEE\xEC\xEC\x41\xEE"},
-        {"over-long package cut to PackageSize", cptFrameHeadTail, true, 32, repeat('a', 40),
-         "\xEB\xEB" + repeat('a', 32) + "\xEE\xEE"},
+        {"single marks, an over-long package cut to PackageSize", cptFrameHeadTail, false, 32, "\xEE" + repeat('a', 40),
+         "\xEB\xEC\xEE" + repeat('a', 31) + "\xEE"},
         {"silence framing sends the data as it is", cptFrameTimeout, true, 4096, "\xEB\x41\xEE",
          "\xEB\x41\xEE"},
     };
@@ -66,36 +80,19 @@ TEST_F(PackageLayer, FramesOutgoingPackagesOnTheWire)
     }
 }
 
-TEST_F(PackageLayer, CutsReceivedFramesIntoPackages)
+TEST_F(PackageLayer, CutsReceivedFramesIntoPackagesOfPackageSize)
 {
-    const ParsingCase cases[] = {
-        {"doubled marks", 4096, "\xEB\xEB\x41\xEE\xEE", {"\x41"}},
-        {"a head drops the half-received package", 4096, "\xEB\x41\xEB\x42\xEE", {"\x42"}},
-        {"an escaped head outside a frame opens nothing", 4096, std::string("\xEC\xEB\x41\xEE"), {}},
-        {"head and tail alone give an empty package", 4096, "\xEB\xEB\xEE\xEE", {""}},
-        {"escaped marks inside a frame are data", 4096, "\xEB\x01\xEC\xEB\xEC\xEC\xEC\xEE\x02\xEE",
-         {"\x01\xEB\xEC\xEE\x02"}},
-        {"over-long package cut to PackageSize", 32, "\xEB" + repeat('b', 40) + "\xEE", {repeat('b', 32)}},
-        {"packages in one burst", 4096, "\xEB\x41\xEE\xEB\x42\xEE\xEB\xEB\x43\xEE\xEE", {"\x41", "\x42", "\x43"}},
-    };
-    for (const ParsingCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        activate(cptCompatiblePkg, c.packageSize);
-        ASSERT_TRUE(pty.writeAll(c.wire + sentinelFrame));
-        std::vector<std::string> got = recordsUntil(sentinelData);
-        ASSERT_EQ(got.size(), c.packages.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(hex(got[i]), hex(c.packages[i]));
-    }
+    activate(cptCompatiblePkg, 32);
+    ASSERT_TRUE(pty.writeAll("\xEB\xEB\x01\xEC\xEB\x02\xEE\xEE" "\xEB" + repeat('b', 40) + "\xEE" + sentinelFrame));
+    std::vector<std::string> got = recordsUntil(sentinelData);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(hex(got[0]), hex("\x01\xEB\x02"));
+    EXPECT_EQ(got[1], repeat('b', 32));
 }
 
 TEST_F(PackageLayer, NotifiesAReceivedPackageWithItsFlag)
 {
-    std::atomic<int> flagsSeen{0};
-    layer.fSetNotify([&](void* Sender, int flags) {
-        EXPECT_EQ(Sender, &layer);
-        flagsSeen |= flags;
-    });
+    recordNotices();
     activate(cptFrameHeadTail);
     ASSERT_TRUE(pty.writeAll("\xEB\x41\xEE"));
     ASSERT_EQ(takePackage(), "\x41");
@@ -104,10 +101,7 @@ TEST_F(PackageLayer, NotifiesAReceivedPackageWithItsFlag)
     flagsSeen = 0;
     layer.WritePackage("\x42", 1);
     pty.readExactly(3);
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!(flagsSeen & cpnWriteQueueEmpty) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(2ms);
-    EXPECT_TRUE(flagsSeen & cpnWriteQueueEmpty);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return (flagsSeen & cpnWriteQueueEmpty) != 0; }));
 }
 
 TEST_F(PackageLayer, SilenceOfPackageIntervalEndsAPackage)
@@ -147,10 +141,8 @@ TEST_F(PackageLayer, ChangedPackageIntervalAppliesAtOnce)
     ASSERT_TRUE(pty.writeAll("XYZ"));
     EXPECT_EQ(takePackage(300ms), std::nullopt);
 
-    auto changed = std::chrono::steady_clock::now();
     layer.fSetPkgInterval(50);
-    EXPECT_EQ(takePackage(), "XYZ");
-    EXPECT_LT(std::chrono::steady_clock::now() - changed, 5s);
+    EXPECT_EQ(takePackage(30s), "XYZ") << "long before the minute of the old interval";
 }
 
 TEST_F(PackageLayer, ReadPackagePeeksWithNullAndCutsALongerPackage)
@@ -229,8 +221,7 @@ TEST_F(PackageLayer, InactiveLayerMovesNothingAndLeavesRawBytesToTheEngine)
 
 TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
 {
-    std::atomic<int> receivedNotices{0};
-    layer.fSetNotify([&](void*, int flags) { receivedNotices += (flags & cpnPackageReceived) != 0; });
+    recordNotices();
     layer.fSetPkgType(cptFrameHeadTail);
     // With the layer off the ring fills up and the engine leaves the rest in
     // the driver until the ring has room.
@@ -240,7 +231,8 @@ TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
 
     layer.fSetActive(true);
     EXPECT_EQ(takePackage(), "\x41") << "the package the ring held";
-    EXPECT_GE(receivedNotices.load(), 1);
+    // The notice is raised after the package is queued, so it may trail it.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return receivedNotices.load() >= 1; }));
     ASSERT_TRUE(pty.writeAll("\xEB\x42\xEE"));
     EXPECT_EQ(takePackage(), "\x42") << "a frame that came later";
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A pseudo-terminal pair for tests: the program under test opens the slave
 // (usually through a COM link), the test plays the other end on the master.
+#include "tests/support/WaitUntil.h"
+
 #include <chrono>
 #include <string>
 
@@ -25,7 +27,7 @@ public:
     // Writes all bytes to the master; false when the line fails.
     bool writeAll(const std::string& bytes);
     // Reads from the master until count bytes came or the timeout passed.
-    std::string readExactly(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    std::string readExactly(std::size_t count, std::chrono::milliseconds timeout = GenerousWait);
 
 private:
     int master_ = -1;

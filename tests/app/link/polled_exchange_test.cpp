@@ -6,6 +6,7 @@
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/TickSources.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,8 @@ protected:
     {
         device.fSetUsePackage(false);
         ASSERT_TRUE(pty.writeAll(bytes));
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (device.fGetInQueue()->fGetUsed() < static_cast<long>(bytes.size())) {
-            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "bytes did not arrive";
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(testsupport::waitUntil([&] { return device.fGetInQueue()->fGetUsed() >= static_cast<long>(bytes.size()); }))
+            << "bytes did not arrive";
     }
 
     void arriveLater(std::chrono::milliseconds after, std::string bytes)
@@ -175,15 +173,12 @@ TEST_F(PolledExchangeOnPty, AReadThatCompletesTheReplyAndFillsTheCollectBufferCo
 
 TEST_F(PolledExchangeOnPty, ARequestTheDeviceDoesNotTakeWholeIsAnErrorAndPackagingComesBackOn)
 {
-    // Nobody reads the line: the terminal's buffer fills, then the send ring.
-    device.fSetUsePackage(false);
-    const std::string block(1024, 'f');
-    for (int i = 0; i < 100000 && device.Write(block.data(), long(block.size())) == long(block.size()); ++i) {
-    }
-    device.fSetUsePackage(true);
-    PolledExchange exchange("$$SH", productInfoComplete, 3000);
+    // More than the send ring holds at once.
+    const long ringSize = device.fGetOutQueue()->fGetSize();
+    const AnsiString request = ReceiverFrames::BuildFrame("GC", std::string(ringSize, 'g'));
+    PolledExchange exchange("$$GC", productInfoComplete, 3000);
 
-    EXPECT_THROW(exchange.Run(device, ReceiverFrames::BuildFrame("SH", ""), startTick, nowTick), Exception);
+    EXPECT_THROW(exchange.Run(device, request, startTick, nowTick), Exception);
     EXPECT_TRUE(device.fGetUsePackage());
 }
 

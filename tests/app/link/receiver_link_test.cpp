@@ -456,7 +456,7 @@ protected:
         const std::size_t before = sim.received().size();
         probe(form);
         receivedAtLeast(before + 7);
-        runEventLoopUntil([] { return false; }, 500);
+        runEventLoopUntil([] { return false; }, 500ms);
     }
 
     QStringList memoLines(const TForm1& form) const
