@@ -97,6 +97,9 @@ AnsiString inInterfaceLanguage(const AnsiString& gbkText)
 
 }  // namespace
 
-EComm32Error::EComm32Error(TErrorCode code) : Exception(inInterfaceLanguage(errorText(code))), ErrorCode(code) {}
+EComm32Error::EComm32Error(TErrorCode code)
+    : Exception(inInterfaceLanguage(errorText(code)), TKestrumFuncs::AppLang.TextCodePage()), ErrorCode(code)
+{
+}
 
 }  // namespace KestrumComm32

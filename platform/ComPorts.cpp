@@ -14,10 +14,11 @@ namespace platform {
 
 namespace {
 
-// n of "COMn" with n a positive decimal number, else 0.
+// n of "COMn" with n a positive decimal number written without leading
+// zeros, else 0: "COM01" and "COM1" would otherwise name one port twice.
 int numberAfterCom(const std::string& name)
 {
-    if (name.size() < 4 || name.compare(0, 3, "COM") != 0)
+    if (name.size() < 4 || name.compare(0, 3, "COM") != 0 || name[3] == '0')
         return 0;
     int n = 0;
     for (std::size_t i = 3; i < name.size(); ++i) {

@@ -14,26 +14,20 @@ namespace {
 
 bool isGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
-// Case-insensitive in ASCII letters only, stepping over double-byte
-// characters whole so that a trail byte is never taken for a letter.
-bool sameName(const AnsiString& a, const AnsiString& b)
+// The spelling under which two names are the same: ASCII letters in lower
+// case, double-byte characters stepped over whole so that a trail byte is
+// never taken for a letter.
+std::string foldedName(const AnsiString& name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        if (isGbkLeadByte(ca) && i + 1 < a.size()) {
-            if (ca != cb || a[i + 1] != b[i + 1])
-                return false;
+    std::string folded = name;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(folded[i]);
+        if (isGbkLeadByte(c))
             ++i;
-            continue;
-        }
-        auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
-        if (lower(ca) != lower(cb))
-            return false;
+        else if (c >= 'A' && c <= 'Z')
+            folded[i] = char(c + 32);
     }
-    return true;
+    return folded;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -76,6 +70,8 @@ AnsiString singleLine(AnsiString text)
     return text;
 }
 
+// Reads at most MaxFileSize bytes: a file that is larger, or grows larger
+// while it is read, is refused rather than loaded.
 std::string readWholeFile(const std::string& path)
 {
     const int fd = openLongPath(path, O_RDONLY | O_NONBLOCK);
@@ -84,25 +80,29 @@ std::string readWholeFile(const std::string& path)
             return {};
         throw IniFileError("cannot open " + path + ": " + std::strerror(errno));
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const auto refuse = [&](const std::string& why) {
         ::close(fd);
-        throw IniFileError(path + " is not a regular file");
-    }
+        throw IniFileError(path + ": " + why);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        refuse("not a regular file");
+    const std::string tooLarge = "larger than a settings file can be";
+    if (std::size_t(info.st_size) > IniFile::MaxFileSize)
+        refuse(tooLarge);
     std::string content;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n == 0)
             break;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw IniFileError("cannot read " + path + ": " + std::strerror(error));
-        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            refuse(std::string("cannot read: ") + std::strerror(errno));
         content.append(buffer, std::size_t(n));
+        if (content.size() > IniFile::MaxFileSize)
+            refuse(tooLarge);
     }
     ::close(fd);
     return content;
@@ -133,27 +133,31 @@ void IniFile::load(const std::string& content)
             continue;
         }
         if (line.front() == '[') {
-            const std::string_view name = trimmed(line.substr(1, line.find(']') - 1));
-            current = findSection(AnsiString(name));
-            if (!current)
-                current = &sections_.emplace_back(Section{AnsiString(name), {}});
+            current = &findOrAddSection(AnsiString(trimmed(line.substr(1, line.find(']') - 1))));
             continue;
         }
         const auto equals = line.find('=');
         if (!current || equals == std::string_view::npos)
             continue;  // not a key of any section: dropped
         const AnsiString key(trimmed(line.substr(0, equals)));
-        if (!key.empty() && keyIndex(*current, key) == NoKey)
+        // A key given twice keeps its first value.
+        if (!key.empty() && current->keyLines.emplace(foldedName(key), current->lines.size()).second)
             current->lines.push_back(Line{key, AnsiString(trimmed(line.substr(equals + 1)))});
     }
 }
 
 IniFile::Section* IniFile::findSection(const AnsiString& name)
 {
-    for (Section& section : sections_)
-        if (sameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto found = sectionIndex_.find(foldedName(name));
+    return found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+}
+
+IniFile::Section& IniFile::findOrAddSection(const AnsiString& name)
+{
+    const auto [entry, added] = sectionIndex_.emplace(foldedName(name), sections_.size());
+    if (added)
+        sections_.push_back(Section{name, {}, {}});
+    return sections_[entry->second];
 }
 
 const IniFile::Section* IniFile::findSection(const AnsiString& name) const
@@ -163,10 +167,8 @@ const IniFile::Section* IniFile::findSection(const AnsiString& name) const
 
 std::size_t IniFile::keyIndex(const Section& section, const AnsiString& key)
 {
-    for (std::size_t i = 0; i < section.lines.size(); ++i)
-        if (!section.lines[i].key.empty() && sameName(section.lines[i].key, key))
-            return i;
-    return NoKey;
+    const auto found = section.keyLines.find(foldedName(key));
+    return found == section.keyLines.end() ? NoKey : found->second;
 }
 
 AnsiString IniFile::ReadString(const AnsiString& section, const AnsiString& key,
@@ -206,16 +208,13 @@ std::vector<AnsiString> IniFile::ReadSection(const AnsiString& sectionName) cons
 
 void IniFile::WriteString(const AnsiString& sectionName, const AnsiString& keyName, const AnsiString& value)
 {
-    const AnsiString name = singleLine(AnsiString(trimmed(sectionName)));
+    Section& section = findOrAddSection(singleLine(AnsiString(trimmed(sectionName))));
     const AnsiString key = singleLine(AnsiString(trimmed(keyName)));
-    Section* section = findSection(name);
-    if (!section)
-        section = &sections_.emplace_back(Section{name, {}});
-    if (const std::size_t index = keyIndex(*section, key); index != NoKey)
-        section->lines[index].text = singleLine(value);
+    const auto [entry, added] = section.keyLines.emplace(foldedName(key), section.lines.size());
+    if (added)
+        section.lines.push_back(Line{key, singleLine(value)});
     else
-        section->lines.push_back(Line{key, singleLine(value)});
-    save();
+        section.lines[entry->second].text = singleLine(value);
 }
 
 void IniFile::WriteBool(const AnsiString& section, const AnsiString& key, bool value)
@@ -238,9 +237,12 @@ std::string IniFile::serialise() const
     return out;
 }
 
-void IniFile::save() const
+void IniFile::UpdateFile() const
 {
-    if (replaceFileContent(path_, serialise(), 0600) != 0)
+    const std::string content = serialise();
+    if (content.size() > MaxFileSize)
+        throw IniFileError("cannot write " + path_ + ": larger than a settings file can be");
+    if (replaceFileContent(path_, content, 0600) != 0)
         throw IniFileError("cannot write " + path_ + ": " + std::strerror(errno));
 }
 

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,18 +49,56 @@ bool writeAll(int fd, std::string_view content)
     return true;
 }
 
-// Writes the content into the directory's file temp with the given mode.
-bool writeTemporary(int dir, const std::string& temp, std::string_view content, unsigned mode)
+std::string randomSuffix()
 {
-    const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, content);
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::random_device source;
+    std::string suffix(12, '0');
+    for (char& c : suffix)
+        c = digits[source() % (sizeof digits - 1)];
+    return suffix;
+}
+
+// Creates a new file beside the target under a name no one can foresee, so
+// nothing planted in the folder (a link above all) is ever opened for
+// writing. Sets temp to its name; the descriptor, or -1 and errno.
+int createTemporary(int dir, const std::string& name, std::string& temp)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = "." + name + "." + randomSuffix();
+        const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Gives the new file its mode and content and puts them on the disk before
+// it takes the name, so that after a crash the name holds either the old
+// content or the whole new one.
+bool fillTemporary(int fd, std::string_view content, unsigned mode)
+{
+    const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, content) && ::fsync(fd) == 0;
     const int error = errno;
     const bool closed = ::close(fd) == 0;
     if (!written)
         errno = error;
     return written && closed;
+}
+
+// Sets the mode the new content takes: an existing regular file's own, else
+// newFileMode (a link there is replaced, not followed, so its target's mode
+// is none of ours). False, with errno, when the existing file may not be
+// written.
+bool modeForReplacement(int dir, const std::string& name, unsigned newFileMode, unsigned& mode)
+{
+    struct stat existing {};
+    if (::fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(existing.st_mode)) {
+        mode = newFileMode;
+        return true;
+    }
+    mode = existing.st_mode & 07777;
+    return ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -89,15 +129,13 @@ int replaceFileContent(const std::string& path, std::string_view content, unsign
     if (dir < 0)
         return -1;
     const std::string name = path.substr(lastSlash + 1);
-    const std::string temp = "." + name + ".new";
-    struct stat existing {};
-    const bool exists = ::fstatat(dir, name.c_str(), &existing, 0) == 0;
-    const bool writable = !exists || ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0;
-    const bool replaced = writable &&
-                          writeTemporary(dir, temp, content, exists ? existing.st_mode & 07777 : newFileMode) &&
+    unsigned mode = 0;
+    std::string temp;
+    const int fd = modeForReplacement(dir, name, newFileMode, mode) ? createTemporary(dir, name, temp) : -1;
+    const bool replaced = fd >= 0 && fillTemporary(fd, content, mode) &&
                           ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
     const int error = errno;
-    if (writable && !replaced)
+    if (fd >= 0 && !replaced)
         ::unlinkat(dir, temp.c_str(), 0);
     ::close(dir);
     errno = error;

@@ -10,10 +10,11 @@ namespace platform {
 int openLongPath(const std::string& path, int flags, unsigned mode = 0);
 
 // Replaces the whole content of the file at the path. The content goes to
-// a temporary file beside it, which then takes the file's name, so a write
-// that fails (a full disk) leaves the old file as it was. An existing file
-// keeps its permissions and must be writable; a new one gets newFileMode.
-// 0, or -1 and errno on failure.
+// a new file of an unforeseeable name beside it, created without following
+// any link and flushed to the disk, which then takes the file's name; so a
+// write that fails (a full disk) leaves the old file as it was. An existing
+// regular file keeps its permissions and must be writable; a new file, and
+// one that replaces a link, gets newFileMode. 0, or -1 and errno on failure.
 int replaceFileContent(const std::string& path, std::string_view content, unsigned newFileMode);
 
 // True when something exists at the path, or when the system cannot tell

@@ -62,7 +62,7 @@ void TForm1::openPort()
     try {
         ZelCommDevice1->fSetActive(true);
     } catch (const Exception& error) {
-        platform::dialogs().ShowMessage("打开串口时发生错误: " + platform::utf8Text(platform::fromGbk(error.Message()))
+        platform::dialogs().ShowMessage("打开串口时发生错误: " + platform::utf8Text(platform::exceptionText(error))
                                         + "\r\n可能该串口不存在或正在使用中!");
         return;
     }

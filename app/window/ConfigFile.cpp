@@ -83,6 +83,7 @@ void TForm1::WriteConfigFile()
         }
         for (const auto& preset : OdmPresets)
             ini.WriteString(OdmSection, preset.key, preset.value);
+        ini.UpdateFile();
     } catch (const IniFileError&) {
         endProgram({"写入配置文件失败!", {}, platform::MessageIcon::Error, platform::MessageButtons::Ok});
     }

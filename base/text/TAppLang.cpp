@@ -1,6 +1,7 @@
 #include "base/text/TAppLang.h"
 
 #include "platform/Locale.h"
+#include "platform/TextCodec.h"
 
 #include <string>
 
@@ -88,7 +89,7 @@ int TAppLang::_fGetMinFontSize() const
 
 TKestrumString TAppLang::FromGBK(TKestrumString text) const
 {
-    if (LangType != langTraditional || !CvtBig5)
+    if (TextCodePage() != platform::CodePageBig5)
         return text;
     const AnsiString input = text;
     std::string output;
@@ -108,6 +109,11 @@ TKestrumString TAppLang::FromGBK(TKestrumString text) const
         }
     }
     return TKestrumString(output.c_str());
+}
+
+std::uint32_t TAppLang::TextCodePage() const
+{
+    return LangType == langTraditional && CvtBig5 ? platform::CodePageBig5 : platform::CodePageGbk;
 }
 
 int TAppLang::_fGBK_No(unsigned char lead, unsigned char trail)

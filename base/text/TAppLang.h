@@ -60,6 +60,9 @@ public:
     // The GBK text in Big5 when the language type is 3 and CvtBig5 holds;
     // otherwise the text unchanged. The length never changes.
     TKestrumString FromGBK(TKestrumString text) const;
+    // The code page of the texts FromGBK returns now: Big5 when it converts,
+    // else GBK (which holds the English texts' ASCII too).
+    std::uint32_t TextCodePage() const;
     // Index into GB2BIG5_TAB of a GBK double-byte code; 0 for a pair outside
     // lead 0x81..0xFE, trail 0x40..0xFE.
     static int _fGBK_No(unsigned char lead, unsigned char trail);

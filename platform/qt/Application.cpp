@@ -2,7 +2,6 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
-#include "platform/TextCodec.h"
 #include "platform/qt/WidgetText.h"
 
 namespace platform {
@@ -44,7 +43,7 @@ void Application::ShowException(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const Exception& e) {
-        text = gbkToUtf8(e.Message());  // the libraries' messages are 8-bit texts
+        text = utf8Text(exceptionText(e));
     } catch (const std::exception& e) {
         text = e.what();
     } catch (...) {

@@ -14,4 +14,9 @@ AnsiString toGbk(const QString& text)
     return gbk(utf8Text(text));
 }
 
+QString exceptionText(const Exception& error)
+{
+    return qtText(codePageToUtf8(error.Message(), error.MessageCodePage()));
+}
+
 }  // namespace platform

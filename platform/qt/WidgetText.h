@@ -2,6 +2,7 @@
 // Texts at the widgets: the program's own texts are UTF-8 in the source, the
 // texts it stores or sends are GBK bytes; widgets hold QString.
 #include "platform/AnsiString.h"
+#include "platform/Exception.h"
 
 #include <QString>
 #include <string>
@@ -14,5 +15,8 @@ inline std::string utf8Text(const QString& text) { return text.toStdString(); }
 
 QString fromGbk(const AnsiString& bytes);
 AnsiString toGbk(const QString& text);
+
+// An exception's message, read in the code page it was written in.
+QString exceptionText(const Exception& error);
 
 }  // namespace platform

@@ -51,6 +51,7 @@ TEST_P(EComm32ErrorText, CarriesTheCodeAndTheTextOfTheInterfaceLanguage)
     const EComm32Error error(static_cast<KestrumComm32::TErrorCode>(c.code));
     EXPECT_EQ(error.ErrorCode, c.code);
     EXPECT_EQ(error.Message(), shown(c.langType, c.utf8));
+    EXPECT_EQ(platform::codePageToUtf8(error.Message(), error.MessageCodePage()), c.utf8) << "read back as written";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace platform;
 using testsupport::PtyPair;
@@ -52,12 +53,16 @@ TEST(ComPorts, LinksOfTheComDirectoryNameThePorts)
     dir.link(12, second.slavePath());
     dir.link(3, "/nonexistent/device");  // a dangling link is no port
     dir.link(0, first.slavePath());       // COM0 is no port name
+    dir.link(1, second.slavePath());
+    ASSERT_EQ(::symlink(first.slavePath().c_str(), (dir.path() + "/COM0001").c_str()), 0);
 
     const std::vector<std::string> names = listComPorts();
     EXPECT_TRUE(contains(names, "COM5"));
     EXPECT_TRUE(contains(names, "COM12"));
     EXPECT_FALSE(contains(names, "COM3"));
     EXPECT_FALSE(contains(names, "COM0"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "COM1"), 1) << "COM0001 is no second COM1";
+    EXPECT_EQ(comPortDevice(1), dir.path() + "/COM1");
     EXPECT_EQ(comPortDevice(5), dir.path() + "/COM5");
     EXPECT_FALSE(comPortDevice(3));
 }
@@ -65,7 +70,8 @@ TEST(ComPorts, LinksOfTheComDirectoryNameThePorts)
 TEST(ComPorts, PortNumberOfADevicePathOrName)
 {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"\\\\.\\COM7", 7}, {"COM12", 12}, {"\\\\.\\COM0", 0}, {"\\\\.\\LPT1", 0}, {"COM", 0}, {"COM3x", 0}, {"com3", 0}, {"", 0}};
+        {"\\\\.\\COM7", 7}, {"COM12", 12}, {"\\\\.\\COM0", 0}, {"\\\\.\\LPT1", 0}, {"COM", 0}, {"COM3x", 0}, {"com3", 0}, {"", 0},
+        {"COM0001", 0}, {"\\\\.\\COM01", 0}};
     for (const auto& [path, number] : cases)
         EXPECT_EQ(comPortNumberOf(path), number) << path;
 }

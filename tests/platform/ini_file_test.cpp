@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +54,8 @@ TEST_F(IniFileTest, NewFileIsWrittenInSectionOrderWithCrLfAndOwnerOnlyPermission
     ini.WriteString("GPRS Setting", "Server Port", "9000");
     ini.WriteBool("GPRS Setting", "Used Web Addr", true);
     ini.WriteString("Static Management", "Elevation Angle", "12");
+    EXPECT_FALSE(fs::exists(path_)) << "writes stay in memory until the file is updated";
+    ini.UpdateFile();
 
     EXPECT_EQ(readFile(),
               "[Static Management]\r\nAcquisition Interval=1\r\nElevation Angle=12\r\n"
@@ -66,7 +71,10 @@ TEST_F(IniFileTest, ExistingFileKeepsItsPermissions)
 {
     writeFile("[A]\r\nk=v\r\n");
     ::chmod(path_.c_str(), 0644);
-    IniFile(path_).WriteString("A", "k", "w");
+    IniFile ini(path_);
+    ini.WriteString("A", "k", "w");
+    ini.UpdateFile();
+    EXPECT_EQ(readFile(), "[A]\r\nk=w\r\n");
     EXPECT_EQ(mode(), 0644u);
 }
 
@@ -77,6 +85,7 @@ TEST_F(IniFileTest, NamesCompareWithoutAsciiCaseAndKeepTheirFirstSpelling)
     EXPECT_EQ(ini.ReadString("gprs setting", "SERVER ip", "none"), "192.0.2.10");
     ini.WriteString("GPRS SETTING", "server ip", "192.0.2.20");
     ini.WriteString("odm", "kt7", "c");
+    ini.UpdateFile();
     EXPECT_EQ(readFile(), "[GPRS Setting]\r\nServer IP=192.0.2.20\r\nStream Name=RTCM\r\n"
                           "\r\n[ODM]\r\nKt7=c\r\nQS410=b\r\n");
     EXPECT_EQ(ini.ReadSection("Odm"), (std::vector<std::string>{"Kt7", "QS410"}));
@@ -110,6 +119,7 @@ TEST_F(IniFileTest, BrokenLinesAreSkippedAndTheNextWriteLeavesAWellFormedFile)
     EXPECT_EQ(ini.ReadString("Unknown", "x", ""), "\xff\xfe\x80");
 
     ini.WriteString("Static Management", "Elevation Angle", "line\r\nbreak");
+    ini.UpdateFile();
     EXPECT_EQ(readFile(), "; kept comment\r\n"
                           "\r\n[Static Management]\r\nAcquisition Interval=5\r\nFile SN=002\r\n"
                           "Elevation Angle=line  break\r\n"
@@ -154,23 +164,83 @@ TEST_F(IniFileTest, FailuresToReadOrWriteAreReported)
 
     IniFile inMissingFolder((dir_ / "gone" / "settings.ini").string());
     EXPECT_EQ(inMissingFolder.ReadString("S", "k", "d"), "d");
-    EXPECT_THROW(inMissingFolder.WriteString("S", "k", "v"), IniFileError);
+    inMissingFolder.WriteString("S", "k", "v");
+    EXPECT_THROW(inMissingFolder.UpdateFile(), IniFileError);
 }
 
-TEST_F(IniFileTest, AWriteThatFailsLeavesTheOldFileWhole)
+// Files written while it lives may grow to `bytes` at most, as on a disk
+// that is about to fill; a write beyond fails instead of raising a signal.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limited{bytes, previous_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+TEST_F(IniFileTest, AnUpdateThatFailsLeavesTheOldFileWholeAndNothingBesideIt)
 {
     writeFile("[A]\r\nk=v\r\n");
     IniFile ini(path_);
-    // The new content cannot be put down beside the file.
-    fs::create_directory(dir_ / ".settings.ini.new");
-    EXPECT_THROW(ini.WriteString("A", "k", "w"), IniFileError);
+    ini.WriteString("A", "k", std::string(4096, 'w'));
+    {
+        const FileSizeLimit diskAlmostFull(1024);
+        EXPECT_THROW(ini.UpdateFile(), IniFileError);
+    }
     EXPECT_EQ(readFile(), "[A]\r\nk=v\r\n");
-    EXPECT_TRUE(fs::is_directory(dir_ / ".settings.ini.new"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary file left";
 
-    fs::remove(dir_ / ".settings.ini.new");
-    ini.WriteString("A", "k", "w");
-    EXPECT_EQ(readFile(), "[A]\r\nk=w\r\n");
-    EXPECT_FALSE(fs::exists(dir_ / ".settings.ini.new"));
+    ini.UpdateFile();
+    EXPECT_EQ(IniFile(path_).ReadString("A", "k", ""), std::string(2047, 'w'));
+}
+
+TEST_F(IniFileTest, AFileUpToTheSizeLimitLoadsWholeAndALargerOneIsRefused)
+{
+    const auto keyName = [](int n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Key%07d", n);
+        return std::string(name);
+    };
+    // As many keys in one section as fit, then a comment to reach the limit.
+    std::string content = "[Many]\r\n";
+    int keys = 0;
+    for (; content.size() + 64 < IniFile::MaxFileSize; ++keys)
+        content += keyName(keys) + "=" + std::to_string(keys) + "\r\n";
+    content += ";" + std::string(IniFile::MaxFileSize - content.size() - 1, '-');
+    ASSERT_EQ(content.size(), IniFile::MaxFileSize);
+    writeFile(content);
+    {
+        const IniFile ini(path_);
+        EXPECT_EQ(ini.ReadSection("many").size(), std::size_t(keys));
+        EXPECT_EQ(ini.ReadString("MANY", "KEY0000000", ""), "0");
+        EXPECT_EQ(ini.ReadString("many", keyName(keys - 1), ""), std::to_string(keys - 1));
+    }
+
+    writeFile(content + "\n");
+    EXPECT_THROW(IniFile{path_}, IniFileError);
+}
+
+TEST_F(IniFileTest, AProfileGrownBeyondTheSizeLimitIsNotWritten)
+{
+    writeFile("[A]\r\nk=v\r\n");
+    IniFile ini(path_);
+    for (int i = 0; i < 600; ++i)
+        ini.WriteString("A", "key" + std::to_string(i), std::string(2000, 'x'));
+    EXPECT_THROW(ini.UpdateFile(), IniFileError) << "a file it could not read back";
+    EXPECT_EQ(readFile(), "[A]\r\nk=v\r\n");
 }
 
 }  // namespace

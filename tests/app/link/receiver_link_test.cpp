@@ -2,8 +2,11 @@
 // a real pseudo-terminal: what the window shows and what went over the wire.
 #include "app/link/ReceiverFrames.h"
 #include "app/window/Unit1.h"
+#include "base/text/TAppLang.h"
+#include "platform/Locale.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ScopedLocaleEnvironment.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/TickSources.h"
@@ -27,6 +30,8 @@ using namespace std::chrono_literals;
 using receiver_sim::Fault;
 using receiver_sim::Identity;
 using receiver_sim::Request;
+using TKestrumFuncs::AppLang;
+using TKestrumFuncs::TAppLang;
 
 namespace {
 
@@ -185,23 +190,49 @@ TEST_F(ReceiverLinkTest, AnInstrumentReplyWithAWrongChecksumIsNotTaken)
     EXPECT_EQ(form.BoardType, 51);
 }
 
-TEST_F(ReceiverLinkTest, OpeningAPortThatDoesNotExistShowsTheEnginesMessage)
-{
-    TForm1 form(Release::current());
-    form.ComboBox1->addItem("COM97");
-    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("COM97"));
-    form.Button1Click();
+// The locale a program is started under, and the interface language the
+// library derives from it at start-up; both are restored afterwards.
+class StartedUnderLocale {
+public:
+    explicit StartedUnderLocale(const char* lang) : environment_(lang)
+    {
+        AppLang.LangId = platform::systemDefaultLangId();
+        AppLang.fSetDetectType(0);
+    }
+    ~StartedUnderLocale() { AppLang = saved_; }
+    StartedUnderLocale(const StartedUnderLocale&) = delete;
+    StartedUnderLocale& operator=(const StartedUnderLocale&) = delete;
 
-    ASSERT_EQ(dialogs.texts().size(), 1u);
-    const std::string message = dialogs.texts().front();
-    const std::string prefix = "打开串口时发生错误: ";
-    const std::string suffix = "\r\n可能该串口不存在或正在使用中!";
-    ASSERT_GT(message.size(), prefix.size() + suffix.size()) << "carries the engine's message";
-    EXPECT_EQ(message.substr(0, prefix.size()), prefix);
-    EXPECT_EQ(message.substr(message.size() - suffix.size()), suffix);
-    EXPECT_EQ(form.Button1->text(), u("打开串口"));
-    EXPECT_TRUE(form.ComboBox1->isEnabled());
-    EXPECT_FALSE(form.ZelCommDevice1->fGetActive());
+private:
+    ScopedLocaleEnvironment environment_;
+    const TAppLang saved_ = AppLang;
+};
+
+TEST_F(ReceiverLinkTest, OpeningAPortThatDoesNotExistShowsTheEnginesMessageInTheInterfaceLanguage)
+{
+    const struct {
+        const char* lang;
+        const char* engineText;
+    } cases[] = {
+        {"zh_CN.UTF-8", "不能打开端口"},
+        {"zh_TW.UTF-8", "不能打開埠"},
+        {"en_US.UTF-8", "Cannot open COM port"},
+    };
+    for (const auto& c : cases) {
+        const StartedUnderLocale locale(c.lang);
+        dialogs.messages.clear();
+        TForm1 form(Release::current());
+        form.ComboBox1->addItem("COM97");
+        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("COM97"));
+        form.Button1Click();
+
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{std::string("打开串口时发生错误: ") + c.engineText
+                                                            + "\r\n可能该串口不存在或正在使用中!"})
+            << c.lang;
+        EXPECT_EQ(form.Button1->text(), u("打开串口"));
+        EXPECT_TRUE(form.ComboBox1->isEnabled());
+        EXPECT_FALSE(form.ZelCommDevice1->fGetActive());
+    }
 }
 
 TEST_F(ReceiverLinkTest, APortNameWithoutANumberIsAConversionErrorBeforeThePortIsTouched)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,45 @@ class ConfigFileTest : public ::testing::Test {
 protected:
     WorkingFolder folder;
     ScriptedDialogs dialogs;
+};
+
+unsigned modeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// Counts the renames onto one name in a folder: each is one whole write of
+// the file under that name. Creations are watched too, since the system
+// merges like events that follow each other unless something comes between.
+class RenamesOnto {
+public:
+    RenamesOnto(const fs::path& folder, std::string name)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name))
+    {
+        ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CREATE);
+    }
+    ~RenamesOnto() { ::close(fd_); }
+    RenamesOnto(const RenamesOnto&) = delete;
+    RenamesOnto& operator=(const RenamesOnto&) = delete;
+
+    int count()
+    {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && name_ == event->name)
+                    ++count_;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    std::string name_;
+    int count_ = 0;
 };
 
 TEST_F(ConfigFileTest, FirstStartWritesEveryKeyFromTheFormAsGbkWithOwnerOnlyAccess)
@@ -92,6 +132,41 @@ TEST_F(ConfigFileTest, StartReadsAFileInTheOriginalFormAndShutdownWritesTheTyped
     struct stat info {};
     ASSERT_EQ(::stat(folder.settingsFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(ConfigFileTest, EachSaveWritesTheFileOnce)
+{
+    RenamesOnto renames(folder.path(), "recvcfg.ini");
+    {
+        TForm1 form(Release::current());
+        EXPECT_EQ(renames.count(), 1) << "the first start's save";
+    }
+    EXPECT_EQ(renames.count(), 2) << "and the shutdown's";
+}
+
+TEST_F(ConfigFileTest, ALinkPlantedInTheFolderIsNeverWrittenThrough)
+{
+    const std::string victimContent = "[Static Management]\r\nAcquisition Interval=5\r\n";
+    // At the name a temporary file once had, and at the settings file itself.
+    for (const char* planted : {".recvcfg.ini.new", "recvcfg.ini"}) {
+        fs::remove(folder.settingsFile());
+        fs::remove(folder.path() / planted);
+        folder.write("victim", victimContent);
+        ::chmod((folder.path() / "victim").c_str(), 0644);
+        fs::create_symlink(folder.path() / "victim", folder.path() / planted);
+        {
+            TForm1 form(Release::current());
+            form.Edit3->setText("15");
+        }
+        EXPECT_EQ(folder.read("victim"), victimContent) << planted;
+        EXPECT_EQ(modeOf((folder.path() / "victim").string()), 0644u) << planted;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.settingsFile()))) << planted;
+        EXPECT_EQ(modeOf(folder.settingsFile()), 0600u) << planted << ": it holds passwords";
+        EXPECT_EQ(platform::IniFile(folder.settingsFile()).ReadString("Static Management", "Elevation Angle", ""),
+                  "15")
+            << planted;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ConfigFileTest, MissingKeysGiveTheirReadDefaults)
@@ -241,6 +316,19 @@ TEST_F(ConfigFileDeathTest, UnreadableFileEndsTheProgramWithItsMessageAndMinusOn
             TForm1 form(Release::current());
         },
         ::testing::ExitedWithCode(255), "读取配置文件config.txt失败!");
+}
+
+TEST_F(ConfigFileDeathTest, AFileBeyondOneMebibyteIsRefusedAsUnreadableAndKept)
+{
+    const std::string huge = "[ODM]\r\n" + std::string(std::size_t(1) << 20, ';');
+    folder.write("recvcfg.ini", huge);
+    EXPECT_EXIT(
+        {
+            dialogs.echoToStderr = true;
+            TForm1 form(Release::current());
+        },
+        ::testing::ExitedWithCode(255), "读取配置文件config.txt失败!");
+    EXPECT_TRUE(folder.read("recvcfg.ini") == huge) << "left as it was";
 }
 
 }  // namespace

@@ -131,11 +131,15 @@ TEST(AppLang, FromGbkLeavesTheTextForOtherLanguagesOrWithoutConversion)
     TAppLang lang;
     lang.fSetLangType(2);
     EXPECT_EQ(text(lang.FromGBK(gbk.c_str())), gbk);
+    EXPECT_EQ(lang.TextCodePage(), platform::CodePageGbk);
     lang.fSetLangType(1);
     EXPECT_EQ(text(lang.FromGBK(gbk.c_str())), gbk);
+    EXPECT_EQ(lang.TextCodePage(), platform::CodePageGbk);
     lang.fSetLangType(3);
+    EXPECT_EQ(lang.TextCodePage(), platform::CodePageBig5);
     lang.fSetCvtBig5(false);
     EXPECT_EQ(text(lang.FromGBK(gbk.c_str())), gbk);
+    EXPECT_EQ(lang.TextCodePage(), platform::CodePageGbk);
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ TEST(KestrumString, LeftRightAndSubStringStayInsideTheText)
         {"SubString(3, 2)", abc.SubString(3, 2), ""},
         {"SubString(4, -1)", abc.SubString(4, -1), ""},
         {"SubString(-1, 2)", abc.SubString(-1, 2), ""},
+        {"SubString(INT_MIN, 2)", abc.SubString(INT_MIN, 2), ""},
+        {"SubString(INT_MIN + 1, INT_MAX)", abc.SubString(INT_MIN + 1, INT_MAX), ""},
         {"Left(-1)", abc.Left(-1), ""},
         {"Left(2)", abc.Left(2), "ab"},
         {"Left(10)", abc.Left(10), "abc"},
