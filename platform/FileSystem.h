@@ -33,6 +33,9 @@ bool setFileAttributes(const std::string& path, int attributes);
 // Deletes a file (not a directory); false and errno.
 bool deleteFile(const std::string& path);
 
+// Whether both paths name one existing file (through links too).
+bool sameExistingFile(const std::string& first, const std::string& second);
+
 // Creates one directory (an existing one is a failure); false and errno.
 bool makeDirectory(const std::string& path);
 // Removes one empty directory; false and errno.

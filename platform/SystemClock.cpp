@@ -1,5 +1,6 @@
 #include "platform/SystemClock.h"
 
+#include "platform/InstalledService.h"
 #include "platform/SystemControlOptIn.h"
 
 #include <ctime>
@@ -50,18 +51,18 @@ private:
 };
 
 RealClock realClock;
-SystemClock* installed = nullptr;
+InstalledService<SystemClock> installedService(realClock);
 
 }  // namespace
 
 SystemClock& systemClock()
 {
-    return installed ? *installed : realClock;
+    return installedService.get();
 }
 
 void setSystemClock(SystemClock* clock)
 {
-    installed = clock;
+    installedService.install(clock);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "base/files/TBinFile.h"
 
+#include "base/files/DirectoryFuncs.h"
 #include "base/files/SystemPath.h"
 #include "platform/FileSystem.h"
 #include "platform/SharedStream.h"
@@ -326,6 +327,11 @@ void TBinFile::fSetCursPos(std::int32_t pos)
 {
     _NeedOpen();
     ::fseeko(_Stream, pos, SEEK_SET);
+}
+
+bool TBinFile::fGetExists() const
+{
+    return TBinFileFuncs::ExistFile(FileName, nullptr);
 }
 
 std::int32_t TBinFile::fGetFileSize()

@@ -78,6 +78,8 @@ public:
     // -1 for a position past 2^31 - 1.
     std::int32_t fGetCursPos();
     void fSetCursPos(std::int32_t pos);
+    // Whether a file of that name exists (ExistFile); open or closed alike.
+    bool fGetExists() const;
     // -1 for a file longer than 2^31 - 1 bytes.
     std::int32_t fGetFileSize();
     void fSetFileSize(std::int32_t size);

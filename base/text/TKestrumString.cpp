@@ -242,6 +242,7 @@ TKestrumString TKestrumString::Replace(const TKestrumString& old, const TKestrum
         } else {
             result += rest.Left(pos) + repl;
             rest = rest.SubString(pos + oldLength, -1);
+            rest.SetLocale(Locale);  // later matches skip trail bytes too
         }
     }
     return result;
