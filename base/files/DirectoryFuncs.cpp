@@ -92,9 +92,9 @@ int MakeFullPath(TKestrumString path)
     if (!fitsPathBuffer(path))
         return -1;
     int result = 0;
-    for (int i = 1; path.Buf[i] != '\0'; ++i) {
+    for (int i = 0; path.Buf[i] != '\0'; ++i) {
         const char byte = path.Buf[i];
-        if ((byte == '/' || byte == '\\') && path.Buf[i - 1] != ':') {
+        if ((byte == '/' || byte == '\\') && i != 0 && path.Buf[i - 1] != ':') {
             result = MkDir(head(path, i + 1));
         }
     }
