@@ -82,6 +82,7 @@ String replaceAll(const String& text, const String& old, const String& repl, boo
         } else {
             result += rest.Left(pos) + repl;
             rest = rest.SubString(pos + oldLength, -1);
+            rest.SetLocale(text.Locale);  // later matches skip trail bytes too
         }
     }
     return result;

@@ -150,6 +150,7 @@ TEST(KestrumString, ReplaceSwapsEveryOccurrenceWithoutRescanning)
         {"Hello hello", "HELLO", "Bye", true, "Bye Bye"},
         {"\xB9\x61" "a", "a", "-", false, "\xB9\x61-"},
         {"\xB9\x61" "A", "a", "-", true, "\xB9\x61-"},
+        {"a-\xB9\x61" "a", "a", "-", false, "--\xB9\x61-"},
     };
     for (const ReplaceCase& c : cases) {
         const TKestrumString result = onLocale(c.text, 0x0804).Replace(c.old, c.repl, c.ignoreCase);

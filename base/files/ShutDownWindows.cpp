@@ -1,0 +1,12 @@
+#include "base/files/ShutDownWindows.h"
+
+#include "platform/PowerService.h"
+
+namespace TBinFileFuncs {
+
+int ShutDownWindows(unsigned flags)
+{
+    return platform::powerService().exitSession(flags);
+}
+
+}  // namespace TBinFileFuncs

@@ -1,0 +1,12 @@
+#include "base/files/SystemPath.h"
+
+#include "platform/FileSystem.h"
+
+namespace TKestrumFuncs {
+
+std::string SystemPath(const TKestrumString& path)
+{
+    return platform::systemPath(path.Buf, path.Locale->CPInfo);
+}
+
+}  // namespace TKestrumFuncs

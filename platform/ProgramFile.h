@@ -1,0 +1,17 @@
+#pragma once
+// The program's own file, the stand-in for the original platform's module
+// file name and first command-line argument.
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// The installed name, else the running program's file from /proc/self/exe;
+// empty when neither is known.
+std::string programFileName();
+
+// Tests install a program name; nullopt restores the real one. Not for use
+// while another thread asks for the name.
+void installProgramFileName(std::optional<std::string> name);
+
+}  // namespace platform

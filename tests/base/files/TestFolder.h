@@ -1,0 +1,25 @@
+#pragma once
+// A fresh temporary folder for the life of the object, removed with all it
+// holds; tests name their files inside it and check nothing lands outside.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // The path of a name inside the folder, as text.
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& content) const;
+    // Every entry below the folder, relative, sorted.
+    std::vector<std::string> entries() const;
+
+private:
+    std::filesystem::path path_;
+};
