@@ -159,6 +159,11 @@ void TComm32::PurgeWrite(bool abort)
     if (!device)
         return;
     device->purge(PURGE_TXCLEAR | (abort ? PURGE_TXABORT : 0));
+    discardSendRing();
+}
+
+void TComm32::discardSendRing()
+{
     std::lock_guard<std::mutex> lock(sendTaking_);
     outQueue_->Discard();
 }
@@ -321,6 +326,9 @@ void TComm32::Open()
 {
     if (fGetActive())
         return;
+    // Whatever was queued since a device was lost was meant for that one.
+    if (deviceLost_.exchange(false))
+        discardSendRing();
     tickCounter_.store(0);
     session_ = std::make_shared<TPortSession>();
     ctsFlow_ = dcb_.fOutxCtsFlow;
@@ -400,6 +408,8 @@ void TComm32::Close()
     if (wasActive)
         CommBeforeClose();
     const TErrorCode code = stopThreads();
+    if (deviceLost_.load())
+        discardSendRing();
     device_.store(nullptr);
     writeKick_.store(nullptr);
     // Every thread has ended or, closing from its own closure, will not touch
@@ -511,8 +521,11 @@ void TComm32::_ReadThread(TComm32* comm, std::shared_ptr<TPortSession> session)
             comm->handleTransmitEmpty(*session, mask);
         if (mask & EV_ERR)
             device.clearError();
+        const bool lost = result.outcome == WaitOutcome::Failed;
+        if (lost)
+            comm->deviceLost_.store(true);
         comm->CommNotify(static_cast<int>(mask));
-        if (result.outcome == WaitOutcome::Failed) {
+        if (lost) {
             // The port is gone: nothing more will come, so wait for Close.
             session->readStop.wait();
             break;

@@ -88,6 +88,12 @@ public:
     void fSetDisableWrite(bool disable) { writeDisabled_.store(disable); }
     // MS_ bits as last read.
     std::uint32_t fGetModemStatus() const { return modemStatus_.load(); }
+    // The open port's device is gone (unplugged, hung up), reported as EV_ERR:
+    // nothing more comes or goes until it is closed and opened again. Close
+    // then empties the send ring, so no byte meant for the lost device goes
+    // to the next one; the flag stays set until the next Open, which empties
+    // the ring once more.
+    bool fGetDeviceLost() const { return deviceLost_.load(); }
     std::uint32_t fGetTimerPeriod() const { return timerPeriod_.load(); }
     void fSetTimerPeriod(std::uint32_t ms) { timerPeriod_.store(ms); }
 
@@ -129,6 +135,7 @@ private:
     bool ringHoldOffRunning();
     void signalRoom();
     bool clearToSend() const;
+    void discardSendRing();
 
     platform::SerialDeviceOpener opener_;
     std::shared_ptr<TPortSession> session_;
@@ -138,6 +145,7 @@ private:
     platform::DCB dcb_;
     std::atomic<bool> active_{false};
     std::atomic<bool> writeDisabled_{false};
+    std::atomic<bool> deviceLost_{false};
     bool dtr_ = true;
     bool rts_ = true;
     int portNo_ = 2;

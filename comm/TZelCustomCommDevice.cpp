@@ -463,6 +463,11 @@ std::uint8_t TZelCustomCommDevice::fGetModemStatus() const
     return bits;
 }
 
+bool TZelCustomCommDevice::fGetDeviceLost() const
+{
+    return engine_->fGetDeviceLost();
+}
+
 bool TZelCustomCommDevice::fGetDisableWrite() const
 {
     return engine_->fGetDisableWrite();

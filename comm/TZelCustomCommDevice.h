@@ -124,6 +124,9 @@ public:
     bool fGetDSR() const { return fGetModemStatus() & msDSR; }
     bool fGetRING() const { return fGetModemStatus() & msRING; }
     bool fGetRLSD() const { return fGetModemStatus() & msRLSD; }
+    // The open port's device is gone (see TComm32::fGetDeviceLost); the
+    // engine reports it as EV_ERR.
+    bool fGetDeviceLost() const;
     bool fGetDisableWrite() const;
     void fSetDisableWrite(bool value);
     bool fGetDTR() const;

@@ -338,20 +338,42 @@ TEST_F(EngineOnPty, PurgeEmptiesTheReceiveRing)
 TEST_F(EngineOnPty, LostOtherEndIsReportedWithoutSpinningAndThePortOpensAgain)
 {
     comm.Open();
+    EXPECT_FALSE(comm.fGetDeviceLost());
     const double cpuBefore = testsupport::cpuSeconds();
     pty.closeMaster();
     pty.closeSlave();
     EXPECT_TRUE(recorder.waitFor(platform::EV_ERR));
-    comm.Write("lost", 4);  // a write to the vanished line must not spin either
+    EXPECT_TRUE(comm.fGetDeviceLost());
+    // A write to the vanished line must not spin either; more than a chunk,
+    // so the ring still holds bytes meant for the lost device.
+    const std::string meantForTheLostDevice(1000, 'L');
+    comm.Write(meantForTheLostDevice.data(), 1000);
     std::this_thread::sleep_for(1s);
     EXPECT_LT(testsupport::cpuSeconds() - cpuBefore, 0.2);
 
     EXPECT_NO_THROW(comm.Close());
+    EXPECT_EQ(comm.fGetOutQueue()->fGetUsed(), 0) << "nothing meant for the lost device is kept";
+    EXPECT_TRUE(comm.fGetDeviceLost()) << "until the next open";
+    comm.Write("stale", 5);
+
     PtyPair replacement;
     comDir.link(Port, replacement.slavePath());
     comm.Open();
+    EXPECT_FALSE(comm.fGetDeviceLost());
+    comm.Write("fresh", 5);
+    EXPECT_EQ(replacement.readExactly(5), "fresh") << "what was queued after the loss went with it";
     ASSERT_TRUE(replacement.writeAll("again"));
     EXPECT_EQ(readFromEngine(comm, 5), "again");
+}
+
+TEST_F(EngineOnPty, BytesQueuedWhileTheUserHasThePortClosedWaitForItsNextOpen)
+{
+    comm.Open();
+    comm.Close();
+    comm.Write("waits", 5);
+    comm.Open();
+    comm.Write("!", 1);
+    EXPECT_EQ(pty.readExactly(6), "waits!");
 }
 
 TEST_F(EngineOnPty, NotifyClosureMayCloseThePort)
