@@ -3,7 +3,6 @@
 #include "platform/PosixSerialDevice.h"
 #include "platform/Tick.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,7 +15,6 @@ namespace {
 constexpr std::uint32_t ReadThreadEvents = EV_RXCHAR | EV_RXFLAG | EV_TXEMPTY | EV_CTS | EV_DSR | EV_RLSD | EV_ERR | EV_RX80FULL;
 constexpr std::uint32_t LineEvents = EV_CTS | EV_DSR | EV_RLSD;
 constexpr int OpenCloseReport = EV_CTS | EV_DSR | EV_RLSD;
-constexpr long ReadChunk = 2048;
 constexpr long WriteChunk = 256;
 constexpr int StopPolls = 100;
 constexpr std::uint32_t StopPollMs = 5;
@@ -457,21 +455,18 @@ bool TComm32::receivePaused(SerialDevice& device)
     return true;
 }
 
-// Moves the bytes the driver holds into the receive ring, as many as fit.
+// Reads what the driver holds straight into the receive ring's free space,
+// in one call. The wait has just found the device readable, so no count is
+// asked first; what does not fit stays in the driver (see receivePaused),
+// and a failed read is left to the wait, which reports a lost device.
 void TComm32::readWaiting(SerialDevice& device)
 {
-    char buf[ReadChunk];
-    long count = device.bytesWaiting();
-    while (count > 0) {
-        const long room = inQueue_->fGetFree();
-        if (room <= 0)
-            break;
-        const long n = device.read(buf, std::min({count, ReadChunk, room}));
-        if (n <= 0)
-            break;  // a failed read ends the pass instead of retrying the count
-        inQueue_->In(buf, n);
-        count -= n;
-    }
+    const TCommQueue::TFreeSpace space = inQueue_->fGetFreeSpace();
+    if (space.firstLength <= 0)
+        return;
+    const long n = device.read(space.first, space.firstLength, space.second, space.secondLength);
+    if (n > 0)
+        inQueue_->Commit(n);
 }
 
 void TComm32::handleLineEvents(SerialDevice& device, std::uint32_t& mask)

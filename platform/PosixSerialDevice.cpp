@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -216,9 +217,10 @@ long PosixSerialDevice::bytesWaiting()
     return ::ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
 }
 
-long PosixSerialDevice::read(void* buf, long len)
+long PosixSerialDevice::read(void* buf, long len, void* more, long moreLen)
 {
-    const ssize_t n = ::read(fd_, buf, static_cast<std::size_t>(len));
+    const iovec pieces[2] = {{buf, static_cast<std::size_t>(len)}, {more, static_cast<std::size_t>(moreLen)}};
+    const ssize_t n = ::readv(fd_, pieces, more && moreLen > 0 ? 2 : 1);
     if (n > 0)
         return n;
     if (n < 0 && (errno == EAGAIN || errno == EINTR))

@@ -20,7 +20,7 @@ public:
     bool setState(const DCB& dcb) override;
     WaitResult waitEvent(Event& stop, Event* wake = nullptr) override;
     long bytesWaiting() override;
-    long read(void* buf, long len) override;
+    long read(void* buf, long len, void* more = nullptr, long moreLen = 0) override;
     WriteResult write(const void* buf, long len, Event& stop, bool moreFollows = false) override;
     bool clearError() override;
     bool purge(std::uint32_t purgeFlags) override;

@@ -47,8 +47,9 @@ public:
 
     // Bytes received and waiting in the driver; -1 when that cannot be read.
     virtual long bytesWaiting() = 0;
-    // Takes up to len waiting bytes without blocking; -1 on failure.
-    virtual long read(void* buf, long len) = 0;
+    // Takes waiting bytes in one call without blocking: into buf, and into
+    // more once buf is full. 0 when none wait, -1 on failure.
+    virtual long read(void* buf, long len, void* more = nullptr, long moreLen = 0) = 0;
     // Writes all len bytes unless the stop event comes first or the port
     // fails. With moreFollows the caller is about to write again, so
     // transmit-empty waits for that write.

@@ -106,7 +106,7 @@ private:
         }
 
         long bytesWaiting() override { return 0; }
-        long read(void*, long) override { return 0; }
+        long read(void*, long, void*, long) override { return 0; }
 
         platform::WriteResult write(const void* buf, long len, platform::Event&, bool) override
         {

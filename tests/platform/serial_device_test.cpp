@@ -149,7 +149,9 @@ TEST_F(DeviceOnPty, ReportsReceivedBytesAndTransmitEmpty)
     EXPECT_EQ(result.mask, EV_RXCHAR);
     EXPECT_EQ(device->bytesWaiting(), 3);
     char buf[8];
-    EXPECT_EQ(device->read(buf, 8), 3);
+    char more[8];
+    EXPECT_EQ(device->read(buf, 2, more, 8), 3) << "one call fills the first piece, then the second";
+    EXPECT_EQ(std::string(buf, 2) + more[0], "abc");
     EXPECT_EQ(device->read(buf, 8), 0);  // nothing waits: no failure
 
     EXPECT_EQ(device->write("xyz", 3, stop).written, 3);
