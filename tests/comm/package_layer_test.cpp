@@ -108,6 +108,7 @@ TEST_F(PackageLayer, NotifiesAReceivedPackageWithItsFlag)
     while (!(flagsSeen & cpnWriteQueueEmpty) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(2ms);
     EXPECT_TRUE(flagsSeen & cpnWriteQueueEmpty);
+    layer.fSetNotify(nullptr);  // closing reports the line events too, after flagsSeen is gone
 }
 
 TEST_F(PackageLayer, SilenceOfPackageIntervalEndsAPackage)
@@ -243,6 +244,7 @@ TEST_F(PackageLayer, SwitchedOnOverAFullReceiveRingItTakesTheRingAndWhatFollows)
     EXPECT_GE(receivedNotices.load(), 1);
     ASSERT_TRUE(pty.writeAll("\xEB\x42\xEE"));
     EXPECT_EQ(takePackage(), "\x42") << "a frame that came later";
+    layer.fSetNotify(nullptr);  // closing reports the line events too, after receivedNotices is gone
 }
 
 TEST_F(PackageLayer, APackageSizeNoFrameCouldHoldIsRefusedAndChangesNothing)
