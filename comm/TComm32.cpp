@@ -1,5 +1,6 @@
 #include "comm/TComm32.h"
 
+#include "platform/DebugTrace.h"
 #include "platform/PosixSerialDevice.h"
 #include "platform/Tick.h"
 
@@ -14,21 +15,21 @@ namespace {
 
 constexpr std::uint32_t ReadThreadEvents = EV_RXCHAR | EV_RXFLAG | EV_TXEMPTY | EV_CTS | EV_DSR | EV_RLSD | EV_ERR | EV_RX80FULL;
 constexpr std::uint32_t LineEvents = EV_CTS | EV_DSR | EV_RLSD;
-constexpr int OpenCloseReport = EV_CTS | EV_DSR | EV_RLSD;
 constexpr long WriteChunk = 256;
 constexpr int StopPolls = 100;
 constexpr std::uint32_t StopPollMs = 5;
 
 // Calls a closure if set; what it throws stays here, so a faulty handler
-// cannot end a port thread or an Open or Close.
+// cannot end a port thread or an Open or Close. ROVANTA_DEBUG traces it.
 template <class Closure, class... Args>
-void callSwallowing(const Closure& closure, Args... args)
+void callSwallowing(const char* where, const Closure& closure, Args... args)
 {
     if (!closure)
         return;
     try {
         closure(args...);
     } catch (...) {
+        traceSwallowedException(where);
     }
 }
 
@@ -272,27 +273,32 @@ void TComm32::takeLineFlagsFromDCB()
     rts_ = dcb_.fRtsControl != RTS_CONTROL_DISABLE;
 }
 
-TErrorCode TComm32::openPort(TPortSession& session)
+TErrorCode TComm32::openPort(TPortSession& session, std::error_code& systemError)
 {
     if (!inQueue_->fHasBuffer())
-        return 2;
+        return ecReadBuffer;
     if (!outQueue_->fHasBuffer())
-        return 3;
-    session.device = opener_ ? opener_(devicePath_) : nullptr;
+        return ecWriteBuffer;
+    if (opener_)
+        session.device = opener_(devicePath_, systemError);
     if (!session.device)
-        return 4;
-    if (!session.device->setEventMask(EV_RXFLAG))
-        return 5;
-    if (!session.device->setBufferSizes(inSize_, outSize_))
-        return 6;
+        return ecOpenPort;
+    auto refused = [&systemError](const DeviceStatus& status, TErrorCode code) {
+        systemError = status.error();
+        return code;
+    };
+    if (const DeviceStatus status = session.device->setEventMask(EV_RXFLAG); !status)
+        return refused(status, ecCommMask);
+    if (const DeviceStatus status = session.device->setBufferSizes(inSize_, outSize_); !status)
+        return refused(status, ecBufferSize);
     applyLineFlags();
     const DCB settings = dcb_;
-    if (!session.device->setState(settings))
-        return 8;
+    if (const DeviceStatus status = session.device->setState(settings); !status)
+        return refused(status, ecSetParameters);
     if (!session.readStop.valid() || !session.timerStop.valid())
-        return 9;
+        return ecReadEvent;
     if (!session.writeKick.valid() || !session.writeStop.valid())
-        return 10;
+        return ecWriteEvent;
     return 0;
 }
 
@@ -312,11 +318,11 @@ TErrorCode TComm32::startThreads()
         }
     };
     if (!start(readThread_, session->read, &TComm32::_ReadThread))
-        return 11;
+        return ecReadThread;
     if (!start(timerThread_, session->timer, &TComm32::_TimerThread))
-        return 11;
+        return ecReadThread;
     if (!start(writeThread_, session->write, &TComm32::_WriteThread))
-        return 12;
+        return ecWriteThread;
     return 0;
 }
 
@@ -330,7 +336,8 @@ void TComm32::Open()
     tickCounter_.store(0);
     session_ = std::make_shared<TPortSession>();
     ctsFlow_ = dcb_.fOutxCtsFlow;
-    TErrorCode code = openPort(*session_);
+    std::error_code systemError;
+    TErrorCode code = openPort(*session_, systemError);
     if (!code) {
         // What the opening thread needs of the port it takes before the port
         // threads start, since a closure of theirs may close it at once.
@@ -348,12 +355,12 @@ void TComm32::Open()
             Close();
         } catch (const EComm32Error&) {
         }
-        throw EComm32Error(code);
+        throw EComm32Error(code, systemError);
     }
 
     active_.store(true, std::memory_order_release);
     writeDisabled_.store(false);
-    CommNotify(OpenCloseReport);
+    CommNotify(OpenCloseEvents);
     CommAfterOpen();
 }
 
@@ -384,9 +391,9 @@ TErrorCode TComm32::stopThreads()
 
     TErrorCode code = 0;
     if (readOrTimerAlive())
-        code = 13;
+        code = ecCloseReadThread;
     if (writeAlive())
-        code = 14;
+        code = ecCloseWriteThread;
     for (std::thread* thread : {&readThread_, &writeThread_, &timerThread_}) {
         if (!thread->joinable())
             continue;
@@ -420,7 +427,7 @@ void TComm32::Close()
     if (wasActive) {
         active_.store(false, std::memory_order_release);
         modemStatus_.store(0);
-        CommNotify(OpenCloseReport);
+        CommNotify(OpenCloseEvents);
     }
     if (code)
         throw EComm32Error(code);
@@ -428,17 +435,17 @@ void TComm32::Close()
 
 void TComm32::CommNotify(int mask)
 {
-    callSwallowing(onCommNotify_, this, mask);
+    callSwallowing("the engine's notify closure", onCommNotify_, this, mask);
 }
 
 void TComm32::CommAfterOpen()
 {
-    callSwallowing(onAfterOpen_, this);
+    callSwallowing("the engine's after-open closure", onAfterOpen_, this);
 }
 
 void TComm32::CommBeforeClose()
 {
-    callSwallowing(onBeforeClose_, this);
+    callSwallowing("the engine's before-close closure", onBeforeClose_, this);
 }
 
 // True when the receive ring is full while the driver still holds bytes: the

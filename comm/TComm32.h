@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,10 @@ public:
         FlowTranXonXoff = 5,
         FlowRtsCtsXonXoff = 6,
     };
+
+    // What Open and Close report to the notify closure: the modem lines may
+    // have changed (EV_CTS, EV_DSR and EV_RLSD together, 0x38).
+    static constexpr int OpenCloseEvents = platform::EV_CTS | platform::EV_DSR | platform::EV_RLSD;
 
     static constexpr const char* Fmt_COMn = "\\\\.\\COM%d";
     static constexpr const char* Str_ResetModem = "ATZ\r";
@@ -119,7 +124,7 @@ protected:
     static void _TimerThread(TComm32* comm, std::shared_ptr<TPortSession> session);
 
 private:
-    TErrorCode openPort(TPortSession& session);
+    TErrorCode openPort(TPortSession& session, std::error_code& systemError);
     TErrorCode startThreads();
     TErrorCode stopThreads();
     void applyLineFlags();

@@ -1,5 +1,7 @@
 #include "comm/TCommPackage.h"
 
+#include "platform/DebugTrace.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -323,6 +325,7 @@ void TCommPackage::_TimerThread()
         try {
             CallNotify(cpnPackageReceived);
         } catch (...) {
+            platform::traceSwallowedException("the package timer thread");
         }
     }
 }

@@ -36,7 +36,7 @@ void TCommQueue::fSetBufSize(long n)
     // The size field is 32 bits wide: a larger ring cannot be had either.
     void* grown = n <= std::numeric_limits<std::int32_t>::max() ? std::realloc(buffer_, static_cast<std::size_t>(n)) : nullptr;
     if (!grown)
-        throw EComm32Error(1);
+        throw EComm32Error(ecOutOfMemory);
     buffer_ = static_cast<char*>(grown);
     size_ = static_cast<std::int32_t>(n);
 }

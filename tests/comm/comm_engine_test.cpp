@@ -7,14 +7,18 @@
 #include "tests/support/TemporaryComDir.h"
 
 #include "base/text/TAppLang.h"
+#include "platform/DebugTrace.h"
 #include "platform/Event.h"
 #include "platform/SerialTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -91,6 +95,16 @@ int errorCodeOfOpen(TComm32& comm)
     return 0;
 }
 
+std::error_code systemErrorOfOpen(TComm32& comm)
+{
+    try {
+        comm.Open();
+    } catch (const EComm32Error& e) {
+        return e.SystemError;
+    }
+    return {};
+}
+
 class EngineOnPty : public testing::Test {
 protected:
     EngineOnPty()
@@ -119,14 +133,14 @@ TEST_F(EngineOnPty, OpenOnAnOpenEngineAndCloseOnAClosedOneDoNothing)
     EXPECT_TRUE(comm.fGetActive());
     EXPECT_NE(comm.fGetHandle(), nullptr);
     EXPECT_EQ(afterOpen, 1);
-    EXPECT_EQ(recorder.countWith(0x38), 1);
+    EXPECT_EQ(recorder.countWith(TComm32::OpenCloseEvents), 1);
 
     comm.Close();
     EXPECT_NO_THROW(comm.Close());
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_EQ(comm.fGetHandle(), nullptr);
     EXPECT_EQ(beforeClose, 1);
-    EXPECT_EQ(recorder.countWith(0x38), 2);
+    EXPECT_EQ(recorder.countWith(TComm32::OpenCloseEvents), 2);
 }
 
 TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
@@ -138,8 +152,9 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
         comm.Open();
         FAIL() << "opened a missing port";
     } catch (const EComm32Error& e) {
-        EXPECT_EQ(e.ErrorCode, 4);
+        EXPECT_EQ(e.ErrorCode, KestrumComm32::ecOpenPort);
         EXPECT_EQ(e.Message(), "Cannot open COM port");
+        EXPECT_EQ(e.SystemError, std::errc::no_such_device);
     }
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_EQ(testsupport::threadCount(), threadsBefore);
@@ -149,7 +164,8 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
 TEST_F(EngineOnPty, FailedOpenStepsThrowTheirCodeAndLeaveThePortFree)
 {
     comm.fGetDCB().ByteSize = 9;  // no line has it: the settings step fails
-    EXPECT_EQ(errorCodeOfOpen(comm), 8);
+    EXPECT_EQ(errorCodeOfOpen(comm), KestrumComm32::ecSetParameters);
+    EXPECT_EQ(systemErrorOfOpen(comm), std::errc::invalid_argument);
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_TRUE(recorder.masks().empty());
     comm.fGetDCB().ByteSize = 8;
@@ -162,6 +178,64 @@ TEST_F(EngineOnPty, FailedOpenStepsThrowTheirCodeAndLeaveThePortFree)
     comm.fGetInQueue()->fSetBufSize(0);
     EXPECT_EQ(errorCodeOfOpen(comm), 2);
     EXPECT_TRUE(recorder.masks().empty());
+}
+
+TEST_F(EngineOnPty, APortTheUserMayNotOpenKeepsThatReasonBesideCodeFour)
+{
+    TKestrumFuncs::AppLang.LangType = 1;
+    TComm32 refused([](const std::string&, std::error_code& error) -> std::unique_ptr<platform::SerialDevice> {
+        error = std::make_error_code(std::errc::permission_denied);
+        return nullptr;
+    });
+    try {
+        refused.Open();
+        FAIL() << "opened a port it may not";
+    } catch (const EComm32Error& e) {
+        EXPECT_EQ(e.ErrorCode, KestrumComm32::ecOpenPort);
+        EXPECT_EQ(e.SystemError, std::errc::permission_denied);
+        EXPECT_EQ(e.Message(), "Cannot open COM port");
+    }
+}
+
+// Sets ROVANTA_DEBUG while it lives and catches what goes to stderr.
+class DebugTraceScope {
+public:
+    explicit DebugTraceScope(bool tracing)
+    {
+        if (tracing)
+            ::setenv(platform::DebugVariable, "1", 1);
+        else
+            ::unsetenv(platform::DebugVariable);
+        testing::internal::CaptureStderr();
+    }
+    ~DebugTraceScope() { ::unsetenv(platform::DebugVariable); }
+
+    std::string traces() { return testing::internal::GetCapturedStderr(); }
+};
+
+TEST_F(EngineOnPty, WithDebugSetFailedCallsAndSwallowedHandlerExceptionsAreTracedOneLineEach)
+{
+    comDir.link(Port + 1, "/dev/null");
+    TComm32 notATerminal;
+    notATerminal.fSetPortNo(Port + 1);
+    comm.fSetOnCommNotify([](void*, int) { throw std::runtime_error("handler fault"); });
+    for (bool tracing : {false, true}) {
+        SCOPED_TRACE(tracing);
+        DebugTraceScope scope(tracing);
+        EXPECT_EQ(errorCodeOfOpen(notATerminal), KestrumComm32::ecOpenPort);
+        comm.Open();  // reports the line events to the throwing handler
+        comm.Close();
+        const std::string traces = scope.traces();
+        if (!tracing) {
+            EXPECT_EQ(traces, "");
+            continue;
+        }
+        EXPECT_NE(traces.find("rovanta: isatty failed: Inappropriate ioctl for device (25)\n"), std::string::npos)
+            << traces;
+        EXPECT_NE(traces.find("rovanta: the engine's notify closure swallowed an exception: handler fault\n"),
+                  std::string::npos)
+            << traces;
+    }
 }
 
 TEST_F(EngineOnPty, CloseReportsAReadThreadStuckInItsClosureAndThePortRecoversWhenItEnds)
@@ -202,6 +276,7 @@ TEST_F(EngineOnPty, PortOpenInAnotherEngineThrowsCodeFourUntilThatOneCloses)
     other.fSetPortNo(Port);
     comm.Open();
     EXPECT_EQ(errorCodeOfOpen(other), 4);
+    EXPECT_EQ(systemErrorOfOpen(other), std::errc::device_or_resource_busy);
     EXPECT_FALSE(other.fGetActive());
     comm.Close();
     EXPECT_EQ(errorCodeOfOpen(other), 0);
@@ -228,6 +303,7 @@ TEST_F(EngineOnPty, PortHeldByAnotherProcessThrowsCodeFour)
     ASSERT_EQ(ok, '1');
 
     EXPECT_EQ(errorCodeOfOpen(comm), 4);
+    EXPECT_EQ(systemErrorOfOpen(comm), std::errc::device_or_resource_busy);
 
     ::close(release[1]);
     ::waitpid(child, nullptr, 0);

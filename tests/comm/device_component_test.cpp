@@ -252,7 +252,7 @@ TEST_F(DeviceComponent, EventsReachTheMakingThreadWithTheComponentAsSender)
     EXPECT_FALSE(offThread);
     for (auto [sender, flags] : packages)
         EXPECT_EQ(sender, device.get());
-    EXPECT_NE(std::find(commEvents.begin(), commEvents.end(), 0x38), commEvents.end())
+    EXPECT_NE(std::find(commEvents.begin(), commEvents.end(), KestrumComm32::TComm32::OpenCloseEvents), commEvents.end())
         << "opening reports the three line events";
 }
 
