@@ -4,6 +4,23 @@
 // (the send ring to the port in chunks of at most 256 bytes) and a timer
 // thread (carrier and ring every 200 ms). Every port event goes to the notify
 // closure as a mask of EV_ bits. Callers only touch the two rings.
+//
+// Thread safety:
+// - Read (and PurgeRead) take from the receive ring: one consumer at a time.
+//   While a packet layer is active on the engine, it is that consumer.
+// - Write and Command (and PurgeWrite) fill the send ring: one producer at a
+//   time. A packet layer's hook hands packages to the ring from the read
+//   thread, so beside an active layer every caller goes through the layer
+//   (the device component routes Command there).
+// - Open, Close and the setters belong to the one thread that controls the
+//   port. Close may also run from the notify closure on a port thread: it
+//   does not wait for that thread, which ends once the closure returns.
+// - The notify closure runs on the read thread, the timer thread and the
+//   thread calling Open or Close; the after-open and before-close closures on
+//   the thread calling Open or Close. Set the closures while the port is
+//   closed. Ring sizes change only while it is closed.
+// - The getters of Active, the modem status, DeviceLost and DisableWrite may
+//   be called from any thread.
 #include "comm/EComm32Error.h"
 #include "comm/TCommQueue.h"
 #include "platform/Event.h"

@@ -204,6 +204,12 @@ void TCommPackage::PurgeWrite()
     engine_->PurgeWrite(false);
 }
 
+long TCommPackage::Command(const char* text)
+{
+    Lock lock(lock_);
+    return engine_->Command(text);
+}
+
 void TCommPackage::fNewCommNotify(void* Sender, int mask)
 {
     int flags = 0;

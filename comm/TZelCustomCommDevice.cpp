@@ -154,7 +154,7 @@ long TZelCustomCommDevice::Write(const void* buf, long len)
 
 long TZelCustomCommDevice::Command(const char* text)
 {
-    return engine_->Command(text);
+    return package_->Command(text);
 }
 
 bool TZelCustomCommDevice::ReadPackage(void* buf)
