@@ -285,8 +285,8 @@ private:
     std::size_t piece_;
 };
 
-// The plain loop writing in the engine's 256-byte pieces, to show what the
-// pieces cost by themselves.
+// The plain loop writing in the engine's 256-byte pieces: what the pieces
+// cost by themselves, and the measure of the engine's send side.
 class PlainPieceSide : public PlainSide {
 public:
     explicit PlainPieceSide(PtyPair& pty, int = 0) : PlainSide(pty, 0, 256) {}
@@ -484,8 +484,10 @@ int main(int argc, char** argv)
     printRatioRow("send", txP, txE, 0.25, true, "MiB/s", ">= 0.25x");
     std::printf("| slowest direction above 1 MiB/s | | %.1f | | >= 1 MiB/s | %s |\n", std::min(rxE, txE),
                 verdict(std::min(rxE, txE) >= 1));
-    printRatioRow("CPU per MiB received", median(plain.rxCpu) * 1000, median(handler.rxCpu) * 1000, 3, false, "ms", "<= 3x");
+    printRatioRow("CPU per MiB received", median(plain.rxCpu) * 1000, median(handler.rxCpu) * 1000, 1.3, false, "ms", "<= 1.3x");
     printRatioRow("CPU per MiB sent", median(plain.txCpu) * 1000, median(handler.txCpu) * 1000, 3, false, "ms", "<= 3x");
+    printRatioRow("CPU per MiB sent, plain loop in 256-byte pieces", median(plainPieces.txCpu) * 1000,
+                  median(handler.txCpu) * 1000, 1.5, false, "ms", "<= 1.5x");
     printRatioRow("16-byte echo, median", percentile(plain.echo, 0.5), percentile(handler.echo, 0.5), 2, false, "us", "<= 2x");
     printRatioRow("16-byte echo, p99", percentile(plain.echo, 0.99), percentile(handler.echo, 0.99), 2, false, "us", "<= 2x");
     std::printf("| idle open, wake-ups per 10 s | %.0f | %.0f | | <= 300 | %s |\n", idlePlain.wakeUps * idleScale,
@@ -507,7 +509,7 @@ int main(int argc, char** argv)
                 percentile(thread.echo, 0.99) / percentile(plain.echo, 0.99));
 
     std::printf("\nThe plain loop writing 256-byte pieces, as the engine does: %.1f MiB/s sent, %.2f ms CPU per MiB "
-                "(%.2fx the plain loop's)\n",
+                "(%.2fx the plain loop's with large writes)\n",
                 median(plainPieces.tx), median(plainPieces.txCpu) * 1000, median(plainPieces.txCpu) / median(plain.txCpu));
 
     const bool intact = handler.intact && plain.intact && thread.intact && plainPieces.intact;

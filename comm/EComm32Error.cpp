@@ -8,86 +8,50 @@ namespace KestrumComm32 {
 
 namespace {
 
-struct TErrorText {
+// One code's text in each language, UTF-8.
+struct TErrorTexts {
     TErrorCode code;
-    const char* text;  // UTF-8; null ends the table
+    const char* english;
+    const char* simplified;
+    const char* traditional;
 };
 
-const TErrorText EnglishTexts[] = {
-    {1, "Out of memory"},
-    {2, "Cannot initialize read buffer"},
-    {3, "Cannot initialize write buffer"},
-    {4, "Cannot open COM port"},
-    {5, "Cannot set comm-mask"},
-    {6, "Cannot set COM port buffer size"},
-    {7, "Cannot read COM port parameters"},
-    {8, "Cannot set COM port parameters"},
-    {9, "Cannot create COM port asynchronize read event"},
-    {10, "Cannot create COM port asynchronize write event"},
-    {11, "Cannot create COM port read thread"},
-    {12, "Cannot create COM port write thread"},
-    {13, "Cannot close COM port read thread"},
-    {14, "Cannot close COM port write thread"},
-    {0, nullptr},
+const TErrorTexts ErrorTexts[] = {
+    {ecOutOfMemory, "Out of memory", "内存不够", "記憶體不夠"},
+    {ecReadBuffer, "Cannot initialize read buffer", "不能初始化读缓存", "不能初始化讀緩存"},
+    {ecWriteBuffer, "Cannot initialize write buffer", "不能初始化写缓存", "不能初始化寫緩存"},
+    {ecOpenPort, "Cannot open COM port", "不能打开端口", "不能打開埠"},
+    {ecCommMask, "Cannot set comm-mask", "不能设置端口事件MASK", "不能設置埠事件MASK"},
+    {ecBufferSize, "Cannot set COM port buffer size", "不能设置端口缓存", "不能設置埠緩存"},
+    {ecReadParameters, "Cannot read COM port parameters", "不能得到端口参数", "不能得到埠參數"},
+    {ecSetParameters, "Cannot set COM port parameters", "不能设置端口参数", "不能設置埠參數"},
+    {ecReadEvent, "Cannot create COM port asynchronize read event", "不能创建端口异步读事件", "不能創建埠非同步讀事件"},
+    {ecWriteEvent, "Cannot create COM port asynchronize write event", "不能创建端口异步写事件", "不能創建埠非同步寫事件"},
+    {ecReadThread, "Cannot create COM port read thread", "不能创建端口读线程", "不能創建埠讀執行緒"},
+    {ecWriteThread, "Cannot create COM port write thread", "不能创建端口写线程", "不能創建埠寫執行緒"},
+    {ecCloseReadThread, "Cannot close COM port read thread", "不能关闭端口读线程", "不能關閉埠讀執行緒"},
+    {ecCloseWriteThread, "Cannot close COM port write thread", "不能关闭端口写线程", "不能關閉埠寫執行緒"},
 };
 
-const TErrorText SimplifiedTexts[] = {
-    {1, "内存不够"},
-    {2, "不能初始化读缓存"},
-    {3, "不能初始化写缓存"},
-    {4, "不能打开端口"},
-    {5, "不能设置端口事件MASK"},
-    {6, "不能设置端口缓存"},
-    {7, "不能得到端口参数"},
-    {8, "不能设置端口参数"},
-    {9, "不能创建端口异步读事件"},
-    {10, "不能创建端口异步写事件"},
-    {11, "不能创建端口读线程"},
-    {12, "不能创建端口写线程"},
-    {13, "不能关闭端口读线程"},
-    {14, "不能关闭端口写线程"},
-    {0, nullptr},
-};
+const TErrorTexts UnknownErrorTexts = {0, "Unknown error", "未知错误", "未知錯誤"};
 
-const TErrorText TraditionalTexts[] = {
-    {1, "記憶體不夠"},
-    {2, "不能初始化讀緩存"},
-    {3, "不能初始化寫緩存"},
-    {4, "不能打開埠"},
-    {5, "不能設置埠事件MASK"},
-    {6, "不能設置埠緩存"},
-    {7, "不能得到埠參數"},
-    {8, "不能設置埠參數"},
-    {9, "不能創建埠非同步讀事件"},
-    {10, "不能創建埠非同步寫事件"},
-    {11, "不能創建埠讀執行緒"},
-    {12, "不能創建埠寫執行緒"},
-    {13, "不能關閉埠讀執行緒"},
-    {14, "不能關閉埠寫執行緒"},
-    {0, nullptr},
-};
+// The row's text in the interface language (2 simplified, 3 traditional
+// Chinese, any other English), GBK-encoded.
+AnsiString inLanguage(const TErrorTexts& row)
+{
+    switch (TKestrumFuncs::AppLang.LangType) {
+    case 2: return platform::gbk(row.simplified);
+    case 3: return platform::gbk(row.traditional);
+    default: return platform::gbk(row.english);
+    }
+}
 
-// The text of the code in the interface language, GBK-encoded.
 AnsiString errorText(TErrorCode code)
 {
-    const TErrorText* table = EnglishTexts;
-    const char* fallback = "Unknown error";
-    switch (TKestrumFuncs::AppLang.LangType) {
-    case 2:
-        table = SimplifiedTexts;
-        fallback = "未知错误";
-        break;
-    case 3:
-        table = TraditionalTexts;
-        fallback = "未知錯誤";
-        break;
-    default:
-        break;
-    }
-    for (const TErrorText* row = table; row->text; ++row)
-        if (row->code == code)
-            return platform::gbk(row->text);
-    return platform::gbk(fallback);
+    for (const TErrorTexts& row : ErrorTexts)
+        if (row.code == code)
+            return inLanguage(row);
+    return inLanguage(UnknownErrorTexts);
 }
 
 AnsiString inInterfaceLanguage(const AnsiString& gbkText)
@@ -97,8 +61,10 @@ AnsiString inInterfaceLanguage(const AnsiString& gbkText)
 
 }  // namespace
 
-EComm32Error::EComm32Error(TErrorCode code)
-    : Exception(inInterfaceLanguage(errorText(code)), TKestrumFuncs::AppLang.TextCodePage()), ErrorCode(code)
+EComm32Error::EComm32Error(TErrorCode code, std::error_code systemError)
+    : Exception(inInterfaceLanguage(errorText(code)), TKestrumFuncs::AppLang.TextCodePage()),
+      ErrorCode(code),
+      SystemError(systemError)
 {
 }
 

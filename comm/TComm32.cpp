@@ -1,9 +1,9 @@
 #include "comm/TComm32.h"
 
+#include "platform/DebugTrace.h"
 #include "platform/PosixSerialDevice.h"
 #include "platform/Tick.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,22 +15,21 @@ namespace {
 
 constexpr std::uint32_t ReadThreadEvents = EV_RXCHAR | EV_RXFLAG | EV_TXEMPTY | EV_CTS | EV_DSR | EV_RLSD | EV_ERR | EV_RX80FULL;
 constexpr std::uint32_t LineEvents = EV_CTS | EV_DSR | EV_RLSD;
-constexpr int OpenCloseReport = EV_CTS | EV_DSR | EV_RLSD;
-constexpr long ReadChunk = 2048;
 constexpr long WriteChunk = 256;
 constexpr int StopPolls = 100;
 constexpr std::uint32_t StopPollMs = 5;
 
 // Calls a closure if set; what it throws stays here, so a faulty handler
-// cannot end a port thread or an Open or Close.
+// cannot end a port thread or an Open or Close. ROVANTA_DEBUG traces it.
 template <class Closure, class... Args>
-void callSwallowing(const Closure& closure, Args... args)
+void callSwallowing(const char* where, const Closure& closure, Args... args)
 {
     if (!closure)
         return;
     try {
         closure(args...);
     } catch (...) {
+        traceSwallowedException(where);
     }
 }
 
@@ -159,6 +158,11 @@ void TComm32::PurgeWrite(bool abort)
     if (!device)
         return;
     device->purge(PURGE_TXCLEAR | (abort ? PURGE_TXABORT : 0));
+    discardSendRing();
+}
+
+void TComm32::discardSendRing()
+{
     std::lock_guard<std::mutex> lock(sendTaking_);
     outQueue_->Discard();
 }
@@ -269,27 +273,32 @@ void TComm32::takeLineFlagsFromDCB()
     rts_ = dcb_.fRtsControl != RTS_CONTROL_DISABLE;
 }
 
-TErrorCode TComm32::openPort(TPortSession& session)
+TErrorCode TComm32::openPort(TPortSession& session, std::error_code& systemError)
 {
     if (!inQueue_->fHasBuffer())
-        return 2;
+        return ecReadBuffer;
     if (!outQueue_->fHasBuffer())
-        return 3;
-    session.device = opener_ ? opener_(devicePath_) : nullptr;
+        return ecWriteBuffer;
+    if (opener_)
+        session.device = opener_(devicePath_, systemError);
     if (!session.device)
-        return 4;
-    if (!session.device->setEventMask(EV_RXFLAG))
-        return 5;
-    if (!session.device->setBufferSizes(inSize_, outSize_))
-        return 6;
+        return ecOpenPort;
+    auto refused = [&systemError](const DeviceStatus& status, TErrorCode code) {
+        systemError = status.error();
+        return code;
+    };
+    if (const DeviceStatus status = session.device->setEventMask(EV_RXFLAG); !status)
+        return refused(status, ecCommMask);
+    if (const DeviceStatus status = session.device->setBufferSizes(inSize_, outSize_); !status)
+        return refused(status, ecBufferSize);
     applyLineFlags();
     const DCB settings = dcb_;
-    if (!session.device->setState(settings))
-        return 8;
+    if (const DeviceStatus status = session.device->setState(settings); !status)
+        return refused(status, ecSetParameters);
     if (!session.readStop.valid() || !session.timerStop.valid())
-        return 9;
+        return ecReadEvent;
     if (!session.writeKick.valid() || !session.writeStop.valid())
-        return 10;
+        return ecWriteEvent;
     return 0;
 }
 
@@ -309,11 +318,11 @@ TErrorCode TComm32::startThreads()
         }
     };
     if (!start(readThread_, session->read, &TComm32::_ReadThread))
-        return 11;
+        return ecReadThread;
     if (!start(timerThread_, session->timer, &TComm32::_TimerThread))
-        return 11;
+        return ecReadThread;
     if (!start(writeThread_, session->write, &TComm32::_WriteThread))
-        return 12;
+        return ecWriteThread;
     return 0;
 }
 
@@ -321,10 +330,14 @@ void TComm32::Open()
 {
     if (fGetActive())
         return;
+    // Whatever was queued since a device was lost was meant for that one.
+    if (deviceLost_.exchange(false))
+        discardSendRing();
     tickCounter_.store(0);
     session_ = std::make_shared<TPortSession>();
     ctsFlow_ = dcb_.fOutxCtsFlow;
-    TErrorCode code = openPort(*session_);
+    std::error_code systemError;
+    TErrorCode code = openPort(*session_, systemError);
     if (!code) {
         // What the opening thread needs of the port it takes before the port
         // threads start, since a closure of theirs may close it at once.
@@ -342,12 +355,12 @@ void TComm32::Open()
             Close();
         } catch (const EComm32Error&) {
         }
-        throw EComm32Error(code);
+        throw EComm32Error(code, systemError);
     }
 
     active_.store(true, std::memory_order_release);
     writeDisabled_.store(false);
-    CommNotify(OpenCloseReport);
+    CommNotify(OpenCloseEvents);
     CommAfterOpen();
 }
 
@@ -378,9 +391,9 @@ TErrorCode TComm32::stopThreads()
 
     TErrorCode code = 0;
     if (readOrTimerAlive())
-        code = 13;
+        code = ecCloseReadThread;
     if (writeAlive())
-        code = 14;
+        code = ecCloseWriteThread;
     for (std::thread* thread : {&readThread_, &writeThread_, &timerThread_}) {
         if (!thread->joinable())
             continue;
@@ -400,6 +413,8 @@ void TComm32::Close()
     if (wasActive)
         CommBeforeClose();
     const TErrorCode code = stopThreads();
+    if (deviceLost_.load())
+        discardSendRing();
     device_.store(nullptr);
     writeKick_.store(nullptr);
     // Every thread has ended or, closing from its own closure, will not touch
@@ -412,7 +427,7 @@ void TComm32::Close()
     if (wasActive) {
         active_.store(false, std::memory_order_release);
         modemStatus_.store(0);
-        CommNotify(OpenCloseReport);
+        CommNotify(OpenCloseEvents);
     }
     if (code)
         throw EComm32Error(code);
@@ -420,17 +435,17 @@ void TComm32::Close()
 
 void TComm32::CommNotify(int mask)
 {
-    callSwallowing(onCommNotify_, this, mask);
+    callSwallowing("the engine's notify closure", onCommNotify_, this, mask);
 }
 
 void TComm32::CommAfterOpen()
 {
-    callSwallowing(onAfterOpen_, this);
+    callSwallowing("the engine's after-open closure", onAfterOpen_, this);
 }
 
 void TComm32::CommBeforeClose()
 {
-    callSwallowing(onBeforeClose_, this);
+    callSwallowing("the engine's before-close closure", onBeforeClose_, this);
 }
 
 // True when the receive ring is full while the driver still holds bytes: the
@@ -447,21 +462,18 @@ bool TComm32::receivePaused(SerialDevice& device)
     return true;
 }
 
-// Moves the bytes the driver holds into the receive ring, as many as fit.
+// Reads what the driver holds straight into the receive ring's free space,
+// in one call. The wait has just found the device readable, so no count is
+// asked first; what does not fit stays in the driver (see receivePaused),
+// and a failed read is left to the wait, which reports a lost device.
 void TComm32::readWaiting(SerialDevice& device)
 {
-    char buf[ReadChunk];
-    long count = device.bytesWaiting();
-    while (count > 0) {
-        const long room = inQueue_->fGetFree();
-        if (room <= 0)
-            break;
-        const long n = device.read(buf, std::min({count, ReadChunk, room}));
-        if (n <= 0)
-            break;  // a failed read ends the pass instead of retrying the count
-        inQueue_->In(buf, n);
-        count -= n;
-    }
+    const TCommQueue::TFreeSpace space = inQueue_->fGetFreeSpace();
+    if (space.firstLength <= 0)
+        return;
+    const long n = device.read(space.first, space.firstLength, space.second, space.secondLength);
+    if (n > 0)
+        inQueue_->Commit(n);
 }
 
 void TComm32::handleLineEvents(SerialDevice& device, std::uint32_t& mask)
@@ -511,8 +523,11 @@ void TComm32::_ReadThread(TComm32* comm, std::shared_ptr<TPortSession> session)
             comm->handleTransmitEmpty(*session, mask);
         if (mask & EV_ERR)
             device.clearError();
+        const bool lost = result.outcome == WaitOutcome::Failed;
+        if (lost)
+            comm->deviceLost_.store(true);
         comm->CommNotify(static_cast<int>(mask));
-        if (result.outcome == WaitOutcome::Failed) {
+        if (lost) {
             // The port is gone: nothing more will come, so wait for Close.
             session->readStop.wait();
             break;

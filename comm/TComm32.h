@@ -4,6 +4,23 @@
 // (the send ring to the port in chunks of at most 256 bytes) and a timer
 // thread (carrier and ring every 200 ms). Every port event goes to the notify
 // closure as a mask of EV_ bits. Callers only touch the two rings.
+//
+// Thread safety:
+// - Read (and PurgeRead) take from the receive ring: one consumer at a time.
+//   While a packet layer is active on the engine, it is that consumer.
+// - Write and Command (and PurgeWrite) fill the send ring: one producer at a
+//   time. A packet layer's hook hands packages to the ring from the read
+//   thread, so beside an active layer every caller goes through the layer
+//   (the device component routes Command there).
+// - Open, Close and the setters belong to the one thread that controls the
+//   port. Close may also run from the notify closure on a port thread: it
+//   does not wait for that thread, which ends once the closure returns.
+// - The notify closure runs on the read thread, the timer thread and the
+//   thread calling Open or Close; the after-open and before-close closures on
+//   the thread calling Open or Close. Set the closures while the port is
+//   closed. Ring sizes change only while it is closed.
+// - The getters of Active, the modem status, DeviceLost and DisableWrite may
+//   be called from any thread.
 #include "comm/EComm32Error.h"
 #include "comm/TCommQueue.h"
 #include "platform/Event.h"
@@ -16,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -35,6 +53,10 @@ public:
         FlowTranXonXoff = 5,
         FlowRtsCtsXonXoff = 6,
     };
+
+    // What Open and Close report to the notify closure: the modem lines may
+    // have changed (EV_CTS, EV_DSR and EV_RLSD together, 0x38).
+    static constexpr int OpenCloseEvents = platform::EV_CTS | platform::EV_DSR | platform::EV_RLSD;
 
     static constexpr const char* Fmt_COMn = "\\\\.\\COM%d";
     static constexpr const char* Str_ResetModem = "ATZ\r";
@@ -88,6 +110,12 @@ public:
     void fSetDisableWrite(bool disable) { writeDisabled_.store(disable); }
     // MS_ bits as last read.
     std::uint32_t fGetModemStatus() const { return modemStatus_.load(); }
+    // The open port's device is gone (unplugged, hung up), reported as EV_ERR:
+    // nothing more comes or goes until it is closed and opened again. Close
+    // then empties the send ring, so no byte meant for the lost device goes
+    // to the next one; the flag stays set until the next Open, which empties
+    // the ring once more.
+    bool fGetDeviceLost() const { return deviceLost_.load(); }
     std::uint32_t fGetTimerPeriod() const { return timerPeriod_.load(); }
     void fSetTimerPeriod(std::uint32_t ms) { timerPeriod_.store(ms); }
 
@@ -113,7 +141,7 @@ protected:
     static void _TimerThread(TComm32* comm, std::shared_ptr<TPortSession> session);
 
 private:
-    TErrorCode openPort(TPortSession& session);
+    TErrorCode openPort(TPortSession& session, std::error_code& systemError);
     TErrorCode startThreads();
     TErrorCode stopThreads();
     void applyLineFlags();
@@ -129,6 +157,7 @@ private:
     bool ringHoldOffRunning();
     void signalRoom();
     bool clearToSend() const;
+    void discardSendRing();
 
     platform::SerialDeviceOpener opener_;
     std::shared_ptr<TPortSession> session_;
@@ -138,6 +167,7 @@ private:
     platform::DCB dcb_;
     std::atomic<bool> active_{false};
     std::atomic<bool> writeDisabled_{false};
+    std::atomic<bool> deviceLost_{false};
     bool dtr_ = true;
     bool rts_ = true;
     int portNo_ = 2;

@@ -1,5 +1,7 @@
 #include "comm/TCommPackage.h"
 
+#include "platform/DebugTrace.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -202,6 +204,12 @@ void TCommPackage::PurgeWrite()
     engine_->PurgeWrite(false);
 }
 
+long TCommPackage::Command(const char* text)
+{
+    Lock lock(lock_);
+    return engine_->Command(text);
+}
+
 void TCommPackage::fNewCommNotify(void* Sender, int mask)
 {
     int flags = 0;
@@ -323,6 +331,7 @@ void TCommPackage::_TimerThread()
         try {
             CallNotify(cpnPackageReceived);
         } catch (...) {
+            platform::traceSwallowedException("the package timer thread");
         }
     }
 }

@@ -67,6 +67,9 @@ public:
     virtual std::uint32_t WritePackage(const void* buf, std::uint32_t len);
     virtual void PurgeRead();
     virtual void PurgeWrite();
+    // The engine's Command under the layer's lock: the hook hands the rest
+    // of a package to the same send ring from the read thread.
+    long Command(const char* text);
     virtual void CallNotify(int flags);
 
     bool fGetActive() const { return active_.load(); }

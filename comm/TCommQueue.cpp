@@ -36,7 +36,7 @@ void TCommQueue::fSetBufSize(long n)
     // The size field is 32 bits wide: a larger ring cannot be had either.
     void* grown = n <= std::numeric_limits<std::int32_t>::max() ? std::realloc(buffer_, static_cast<std::size_t>(n)) : nullptr;
     if (!grown)
-        throw EComm32Error(1);
+        throw EComm32Error(ecOutOfMemory);
     buffer_ = static_cast<char*>(grown);
     size_ = static_cast<std::int32_t>(n);
 }
@@ -65,17 +65,33 @@ long TCommQueue::Out(char* p)
     return Out(p, 1);
 }
 
+TCommQueue::TFreeSpace TCommQueue::fGetFreeSpace() const
+{
+    if (!buffer_)
+        return {};
+    const std::int32_t write = writeIndex_.load(std::memory_order_relaxed);
+    const std::int32_t read = readIndex_.load(std::memory_order_acquire);
+    const long free = (read + size_ - write - 1) % size_;
+    const long first = std::min<long>(free, size_ - write);
+    return {buffer_ + write, first, buffer_, free - first};
+}
+
+void TCommQueue::Commit(long n)
+{
+    const std::int32_t write = writeIndex_.load(std::memory_order_relaxed);
+    writeIndex_.store(static_cast<std::int32_t>((write + n) % size_), std::memory_order_release);
+}
+
 long TCommQueue::In(const char* data, long len)
 {
     if (!buffer_ || !data || len <= 0)
         return 0;
-    const std::int32_t write = writeIndex_.load(std::memory_order_relaxed);
-    const std::int32_t read = readIndex_.load(std::memory_order_acquire);
-    const long count = std::min<long>(len, (read + size_ - write - 1) % size_);
-    const long first = std::min<long>(count, size_ - write);
-    std::memcpy(buffer_ + write, data, static_cast<std::size_t>(first));
-    std::memcpy(buffer_, data + first, static_cast<std::size_t>(count - first));
-    writeIndex_.store(static_cast<std::int32_t>((write + count) % size_), std::memory_order_release);
+    const TFreeSpace space = fGetFreeSpace();
+    const long count = std::min(len, space.firstLength + space.secondLength);
+    const long first = std::min(count, space.firstLength);
+    std::memcpy(space.first, data, static_cast<std::size_t>(first));
+    std::memcpy(space.second, data + first, static_cast<std::size_t>(count - first));
+    Commit(count);
     return count;
 }
 

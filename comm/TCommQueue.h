@@ -30,6 +30,18 @@ public:
     long Out(char* p);
     long Out(char* buf, long len);
 
+    // The free space as up to two pieces (the second at the start of the
+    // buffer, after a wrap), for the producer to fill in place; Commit then
+    // stores the first n bytes of it. Producer side only.
+    struct TFreeSpace {
+        char* first = nullptr;
+        long firstLength = 0;
+        char* second = nullptr;
+        long secondLength = 0;
+    };
+    TFreeSpace fGetFreeSpace() const;
+    void Commit(long n);
+
     // Empties the ring from the consumer's side: the read index catches up
     // with the write index. Safe while the producer works on the ring (what
     // it is storing stays); the consumer must not be working on it.

@@ -154,7 +154,7 @@ long TZelCustomCommDevice::Write(const void* buf, long len)
 
 long TZelCustomCommDevice::Command(const char* text)
 {
-    return engine_->Command(text);
+    return package_->Command(text);
 }
 
 bool TZelCustomCommDevice::ReadPackage(void* buf)
@@ -461,6 +461,11 @@ std::uint8_t TZelCustomCommDevice::fGetModemStatus() const
     if (status & platform::MS_RLSD_ON)
         bits |= msRLSD;
     return bits;
+}
+
+bool TZelCustomCommDevice::fGetDeviceLost() const
+{
+    return engine_->fGetDeviceLost();
 }
 
 bool TZelCustomCommDevice::fGetDisableWrite() const

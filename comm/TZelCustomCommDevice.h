@@ -5,6 +5,24 @@
 // made the component (through its GUI-thread queue) while SyncEvents is set,
 // else at once on the notifying thread. Every handler gets the component as
 // Sender.
+//
+// Thread safety:
+// - Read, ReadPackage and PurgeRead: one consumer at a time (with UsePackage
+//   set the packet layer serialises its callers, but a package goes to one
+//   of them only).
+// - Write, WritePackage, Command and PurgeWrite: with UsePackage set they all
+//   pass the packet layer's lock, so they may come from any thread. Raw
+//   writes (UsePackage clear) are the engine's send ring's one producer:
+//   Write and Command then come from one thread at a time. Command always
+//   goes through the layer's lock, so it never runs beside the layer's hook,
+//   which hands the rest of a package to the same ring from the read thread;
+//   its bytes may land between the pieces of a package that did not fit the
+//   send ring at once.
+// - Active, UsePackage and every setter belong to the thread that made the
+//   component. A handler may set Active false: with SyncEvents set it runs
+//   on that thread anyway; without, Close from a port thread does not wait
+//   for that thread.
+// - Set the handlers before opening: the port's threads read them.
 #include "comm/TComm32.h"
 #include "comm/TCommPackage.h"
 #include "comm/TZelCommFrameSettings.h"
@@ -124,6 +142,9 @@ public:
     bool fGetDSR() const { return fGetModemStatus() & msDSR; }
     bool fGetRING() const { return fGetModemStatus() & msRING; }
     bool fGetRLSD() const { return fGetModemStatus() & msRLSD; }
+    // The open port's device is gone (see TComm32::fGetDeviceLost); the
+    // engine reports it as EV_ERR.
+    bool fGetDeviceLost() const;
     bool fGetDisableWrite() const;
     void fSetDisableWrite(bool value);
     bool fGetDTR() const;

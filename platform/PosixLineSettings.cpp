@@ -1,5 +1,7 @@
 #include "platform/PosixLineSettings.h"
 
+#include "platform/DebugTrace.h"
+
 // The termios2 interface sets arbitrary baud rates; it cannot be mixed with
 // <termios.h> in one translation unit, hence this file of its own.
 #include <asm/termbits.h>
@@ -65,12 +67,14 @@ std::optional<TerminalLine> terminalLineFor(const DCB& dcb)
     return line;
 }
 
-bool applyLineSettings(int fd, const DCB& dcb)
+std::error_code applyLineSettings(int fd, const DCB& dcb)
 {
     const std::optional<TerminalLine> line = terminalLineFor(dcb);
+    if (!line)
+        return std::make_error_code(std::errc::invalid_argument);
     termios2 tio{};
-    if (!line || ::ioctl(fd, TCGETS2, &tio) != 0)
-        return false;
+    if (::ioctl(fd, TCGETS2, &tio) != 0)
+        return failedCall("TCGETS2");
     tio.c_iflag = line->iflag;
     tio.c_oflag = line->oflag;
     tio.c_cflag = line->cflag;
@@ -81,7 +85,9 @@ bool applyLineSettings(int fd, const DCB& dcb)
     tio.c_cc[VTIME] = 0;
     tio.c_cc[VSTART] = static_cast<cc_t>(line->xon);
     tio.c_cc[VSTOP] = static_cast<cc_t>(line->xoff);
-    return ::ioctl(fd, TCSETS2, &tio) == 0;
+    if (::ioctl(fd, TCSETS2, &tio) != 0)
+        return failedCall("TCSETS2");
+    return {};
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <system_error>
 
 namespace platform {
 
@@ -19,7 +20,8 @@ struct TerminalLine {
 // Nothing when the DCB asks for what no line can do.
 std::optional<TerminalLine> terminalLineFor(const DCB& dcb);
 
-// False when the settings are invalid or the driver refuses them.
-bool applyLineSettings(int fd, const DCB& dcb);
+// invalid_argument when the settings are invalid, the system's error when
+// the driver refuses them.
+std::error_code applyLineSettings(int fd, const DCB& dcb);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/PosixSerialDevice.h"
 
 #include "platform/ComPorts.h"
+#include "platform/DebugTrace.h"
 #include "platform/PosixLineSettings.h"
 
 #include <algorithm>
@@ -10,8 +11,10 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/uio.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -64,13 +67,23 @@ long lineErrorCount(int fd)
 }
 
 // Opens the device exclusively. Root passes TIOCEXCL, so an advisory lock
-// keeps two holders apart as well.
-int openExclusive(const std::string& path)
+// keeps two holders apart as well; either refusal reads as busy.
+int openExclusive(const std::string& path, std::error_code& error)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        error = failedCall("open");
         return -1;
-    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    }
+    if (!::isatty(fd))
+        error = failedCall("isatty");
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = failedCall("flock");
+        if (error == std::errc::operation_would_block)
+            error = std::make_error_code(std::errc::device_or_resource_busy);
+    } else if (::ioctl(fd, TIOCEXCL) != 0)
+        error = failedCall("TIOCEXCL");
+    if (error) {
         ::close(fd);
         return -1;
     }
@@ -79,20 +92,25 @@ int openExclusive(const std::string& path)
 
 }  // namespace
 
-std::unique_ptr<SerialDevice> PosixSerialDevice::open(const std::string& devicePath)
+std::unique_ptr<SerialDevice> PosixSerialDevice::open(const std::string& devicePath, std::error_code& error)
 {
+    error.clear();
     const int number = comPortNumberOf(devicePath);
     const std::optional<std::string> path = number > 0 ? comPortDevice(number) : std::nullopt;
-    if (!path)
+    if (!path) {
+        error = std::make_error_code(std::errc::no_such_device);
         return nullptr;
-    const int fd = openExclusive(*path);
+    }
+    const int fd = openExclusive(*path, error);
     if (fd < 0)
         return nullptr;
     int lines = 0;
     const bool hasModemLines = ::ioctl(fd, TIOCMGET, &lines) == 0;
     auto device = std::unique_ptr<PosixSerialDevice>(new PosixSerialDevice(fd, hasModemLines));
-    if (!device->wake_.valid())
+    if (!device->wake_.valid()) {
+        error = failedCall("eventfd");
         return nullptr;
+    }
     device->lastLines_ = modemBits(lines);
     device->lastErrorCount_ = lineErrorCount(fd);
     return device;
@@ -106,30 +124,30 @@ PosixSerialDevice::~PosixSerialDevice()
     ::close(fd_);
 }
 
-bool PosixSerialDevice::setEventMask(std::uint32_t mask)
+DeviceStatus PosixSerialDevice::setEventMask(std::uint32_t mask)
 {
     eventMask_.store(mask);
     maskGeneration_.fetch_add(1);
     wake_.set();
-    return true;
+    return {};
 }
 
-bool PosixSerialDevice::setBufferSizes(std::uint32_t, std::uint32_t)
+DeviceStatus PosixSerialDevice::setBufferSizes(std::uint32_t, std::uint32_t)
 {
-    return true;
+    return {};
 }
 
-bool PosixSerialDevice::setState(const DCB& dcb)
+DeviceStatus PosixSerialDevice::setState(const DCB& dcb)
 {
-    if (!applyLineSettings(fd_, dcb))
-        return false;
+    if (const std::error_code error = applyLineSettings(fd_, dcb))
+        return error;
     baudRate_.store(dcb.BaudRate);
     if (hasModemLines_) {
         setLine(TIOCM_DTR, dcb.fDtrControl != DTR_CONTROL_DISABLE);
         if (dcb.fRtsControl != RTS_CONTROL_HANDSHAKE)
             setLine(TIOCM_RTS, dcb.fRtsControl != RTS_CONTROL_DISABLE);
     }
-    return true;
+    return {};
 }
 
 // True when the bytes last written have left; otherwise waitMs is about
@@ -137,7 +155,11 @@ bool PosixSerialDevice::setState(const DCB& dcb)
 bool PosixSerialDevice::transmitEmpty(int& waitMs)
 {
     int queued = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued <= 0)
+    if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+        failedCall("TIOCOUTQ");
+        return true;
+    }
+    if (queued <= 0)
         return true;
     const long bitsLeft = static_cast<long>(queued) * 10;
     waitMs = static_cast<int>(std::clamp<long>(bitsLeft * 1000 / std::max<std::uint32_t>(baudRate_.load(), 1) + 1, 1, LineWatchMs));
@@ -153,6 +175,8 @@ std::uint32_t PosixSerialDevice::lineChanges()
         const std::uint32_t now = modemBits(lines);
         events |= lineChangeEvents(now ^ lastLines_);
         lastLines_ = now;
+    } else {
+        failedCall("TIOCMGET");
     }
     const long errors = lineErrorCount(fd_);
     if (errors > lastErrorCount_ && lastErrorCount_ >= 0)
@@ -191,8 +215,10 @@ WaitResult PosixSerialDevice::waitEvent(Event& stop, Event* wake)
         const int r = ::poll(fds, 4, timeoutMs);
         if (r < 0 && errno == EINTR)
             continue;
-        if (r < 0)
+        if (r < 0) {
+            failedCall("poll");
             return {WaitOutcome::Failed, EV_ERR};
+        }
         if (stop.claim())
             return {WaitOutcome::Stopped, 0};
         if (wake && wake->claim())
@@ -213,16 +239,23 @@ WaitResult PosixSerialDevice::waitEvent(Event& stop, Event* wake)
 long PosixSerialDevice::bytesWaiting()
 {
     int count = 0;
-    return ::ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
+    if (::ioctl(fd_, FIONREAD, &count) != 0) {
+        failedCall("FIONREAD");
+        return -1;
+    }
+    return count;
 }
 
-long PosixSerialDevice::read(void* buf, long len)
+long PosixSerialDevice::read(void* buf, long len, void* more, long moreLen)
 {
-    const ssize_t n = ::read(fd_, buf, static_cast<std::size_t>(len));
+    const iovec pieces[2] = {{buf, static_cast<std::size_t>(len)}, {more, static_cast<std::size_t>(moreLen)}};
+    const ssize_t n = ::readv(fd_, pieces, more && moreLen > 0 ? 2 : 1);
     if (n > 0)
         return n;
     if (n < 0 && (errno == EAGAIN || errno == EINTR))
         return 0;
+    if (n < 0)
+        failedCall("readv");
     return -1;  // the other end is gone (end of file) or the port failed
 }
 
@@ -241,11 +274,13 @@ WriteResult PosixSerialDevice::write(const void* buf, long len, Event& stop, boo
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && errno != EAGAIN) {
+            failedCall("write");
             failed = true;
             break;
         }
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {stop.fd(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) {
+            failedCall("poll");
             failed = true;
             break;
         }
@@ -274,16 +309,21 @@ bool PosixSerialDevice::clearError()
 bool PosixSerialDevice::purge(std::uint32_t purgeFlags)
 {
     bool ok = true;
-    if (purgeFlags & PURGE_RXCLEAR)
-        ok = ::tcflush(fd_, TCIFLUSH) == 0 && ok;
-    if (purgeFlags & PURGE_TXCLEAR)
-        ok = ::tcflush(fd_, TCOFLUSH) == 0 && ok;
+    for (const auto& [flag, queue] : {std::pair{PURGE_RXCLEAR, TCIFLUSH}, std::pair{PURGE_TXCLEAR, TCOFLUSH}}) {
+        if ((purgeFlags & flag) && ::tcflush(fd_, queue) != 0) {
+            failedCall("tcflush");
+            ok = false;
+        }
+    }
     return ok;
 }
 
 bool PosixSerialDevice::setLine(int line, bool on)
 {
-    return ::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
+    if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0)
+        return true;
+    failedCall(on ? "TIOCMBIS" : "TIOCMBIC");
+    return false;
 }
 
 bool PosixSerialDevice::escape(std::uint32_t function)
@@ -306,8 +346,10 @@ bool PosixSerialDevice::modemStatus(std::uint32_t& status)
         return true;
     }
     int lines = 0;
-    if (::ioctl(fd_, TIOCMGET, &lines) != 0)
+    if (::ioctl(fd_, TIOCMGET, &lines) != 0) {
+        failedCall("TIOCMGET");
         return false;
+    }
     status = modemBits(lines);
     return true;
 }

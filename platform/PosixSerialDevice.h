@@ -9,18 +9,20 @@ namespace platform {
 
 class PosixSerialDevice final : public SerialDevice {
 public:
-    // Opens "\\.\COMn" (see ComPorts.h); null when the port does not exist,
-    // is held by anyone else or is not a terminal.
-    static std::unique_ptr<SerialDevice> open(const std::string& devicePath);
+    // Opens "\\.\COMn" (see ComPorts.h); null when the port does not exist
+    // (no_such_device), is held by anyone else (device_or_resource_busy), is
+    // not a terminal or may not be opened (permission_denied), with that
+    // reason in error.
+    static std::unique_ptr<SerialDevice> open(const std::string& devicePath, std::error_code& error);
 
     ~PosixSerialDevice() override;
 
-    bool setEventMask(std::uint32_t mask) override;
-    bool setBufferSizes(std::uint32_t inSize, std::uint32_t outSize) override;
-    bool setState(const DCB& dcb) override;
+    DeviceStatus setEventMask(std::uint32_t mask) override;
+    DeviceStatus setBufferSizes(std::uint32_t inSize, std::uint32_t outSize) override;
+    DeviceStatus setState(const DCB& dcb) override;
     WaitResult waitEvent(Event& stop, Event* wake = nullptr) override;
     long bytesWaiting() override;
-    long read(void* buf, long len) override;
+    long read(void* buf, long len, void* more = nullptr, long moreLen = 0) override;
     WriteResult write(const void* buf, long len, Event& stop, bool moreFollows = false) override;
     bool clearError() override;
     bool purge(std::uint32_t purgeFlags) override;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -25,6 +26,18 @@ struct WaitResult {
     std::uint32_t mask;
 };
 
+// The outcome of a setup call: success, or the system's own error.
+class DeviceStatus {
+public:
+    DeviceStatus() = default;
+    DeviceStatus(std::error_code error) : error_(error) {}
+    explicit operator bool() const { return !error_; }
+    const std::error_code& error() const { return error_; }
+
+private:
+    std::error_code error_;
+};
+
 struct WriteResult {
     long written;   // bytes handed to the driver, or -1 when the write failed
     bool stopped;   // the stop event ended the write before all bytes went
@@ -35,10 +48,10 @@ public:
     virtual ~SerialDevice() = default;
 
     // Which EV_ events waitEvent reports; a wait in progress returns with mask 0.
-    virtual bool setEventMask(std::uint32_t mask) = 0;
+    virtual DeviceStatus setEventMask(std::uint32_t mask) = 0;
     // Driver queue sizes wanted; a hint only.
-    virtual bool setBufferSizes(std::uint32_t inSize, std::uint32_t outSize) = 0;
-    virtual bool setState(const DCB& dcb) = 0;
+    virtual DeviceStatus setBufferSizes(std::uint32_t inSize, std::uint32_t outSize) = 0;
+    virtual DeviceStatus setState(const DCB& dcb) = 0;
 
     // Blocks until an event of the mask happens, the stop event is set or the
     // port fails. With a wake event given, received bytes are not reported
@@ -47,8 +60,9 @@ public:
 
     // Bytes received and waiting in the driver; -1 when that cannot be read.
     virtual long bytesWaiting() = 0;
-    // Takes up to len waiting bytes without blocking; -1 on failure.
-    virtual long read(void* buf, long len) = 0;
+    // Takes waiting bytes in one call without blocking: into buf, and into
+    // more once buf is full. 0 when none wait, -1 on failure.
+    virtual long read(void* buf, long len, void* more = nullptr, long moreLen = 0) = 0;
     // Writes all len bytes unless the stop event comes first or the port
     // fails. With moreFollows the caller is about to write again, so
     // transmit-empty waits for that write.
@@ -63,7 +77,9 @@ public:
     virtual bool modemStatus(std::uint32_t& status) = 0;
 };
 
-// Opens a port by device path; null when it cannot be opened.
-using SerialDeviceOpener = std::function<std::unique_ptr<SerialDevice>(const std::string& devicePath)>;
+// Opens a port by device path; null when it cannot be opened, with the
+// system's reason in error.
+using SerialDeviceOpener =
+    std::function<std::unique_ptr<SerialDevice>(const std::string& devicePath, std::error_code& error)>;
 
 }  // namespace platform

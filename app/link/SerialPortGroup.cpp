@@ -4,6 +4,7 @@
 
 #include "app/link/ReceiverFrames.h"
 #include "platform/Exception.h"
+#include "platform/SerialTypes.h"
 #include "platform/Tick.h"
 #include "platform/qt/WidgetText.h"
 
@@ -20,6 +21,7 @@ using platform::qtText;
 namespace {
 
 constexpr std::uint32_t kRestoreBaudDeadlineMs = 15000;
+constexpr const char* kDeviceLostMessage = "串口设备已断开，已关闭串口！\r\n请检查接收机连接后重新打开串口！";
 
 // The digits after "COM"; anything else is a conversion error, which the
 // application's exception display shows.
@@ -89,6 +91,16 @@ void TForm1::closePort()
     Button1->setText(qtText("打开串口"));
     Label1->setText(qtText("已关闭串口!"));
     ComboBox1->setEnabled(true);
+}
+
+// A notification can be handled after the port was closed or opened anew;
+// only a device lost from the port open now counts.
+void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
+{
+    if (!(NotifyType & platform::EV_ERR) || !ZelCommDevice1->fGetDeviceLost() || !ZelCommDevice1->fGetActive())
+        return;
+    closePort();
+    platform::dialogs().ShowMessage(kDeviceLostMessage);
 }
 
 void TForm1::Button2Click()

@@ -46,6 +46,9 @@ std::string currentDirectory()
 TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent), release_(release)
 {
     ZelCommDevice1->OnPackage = [this](void* sender, int notifyType) { ZelCommDevice1Package(sender, notifyType); };
+    ZelCommDevice1->OnCommNotify = [this](void* sender, int notifyType) {
+        ZelCommDevice1CommNotify(sender, notifyType);
+    };
     bindReplyRoutes();
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);

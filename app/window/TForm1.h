@@ -61,6 +61,9 @@ public:
     // a receiver that leaves the instrument information unanswered.
     void ReadEarlierInstrumentInfo();
 
+    // A receiver lost while its port is open (unplugged, hung up): the port
+    // is closed as by Button1 and the user told so, once.
+    void ZelCommDevice1CommNotify(void* Sender, int NotifyType);
     // Reads one reply package and hands it to DispatchPackage, or, while a
     // static file downloads, to the download route.
     void ZelCommDevice1Package(void* Sender, int NotifyType);

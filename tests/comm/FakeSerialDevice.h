@@ -69,7 +69,9 @@ struct FakeLine {
 
     platform::SerialDeviceOpener opener()
     {
-        return [this](const std::string&) -> std::unique_ptr<platform::SerialDevice> { return std::make_unique<Device>(*this); };
+        return [this](const std::string&, std::error_code&) -> std::unique_ptr<platform::SerialDevice> {
+            return std::make_unique<Device>(*this);
+        };
     }
 
 private:
@@ -77,13 +79,13 @@ private:
     public:
         explicit Device(FakeLine& line) : line_(line) {}
 
-        bool setEventMask(std::uint32_t) override { return true; }
-        bool setBufferSizes(std::uint32_t, std::uint32_t) override { return true; }
-        bool setState(const platform::DCB& dcb) override
+        platform::DeviceStatus setEventMask(std::uint32_t) override { return {}; }
+        platform::DeviceStatus setBufferSizes(std::uint32_t, std::uint32_t) override { return {}; }
+        platform::DeviceStatus setState(const platform::DCB& dcb) override
         {
             std::lock_guard lock(line_.mutex);
             line_.settings = dcb;
-            return true;
+            return {};
         }
 
         platform::WaitResult waitEvent(platform::Event& stop, platform::Event* wake) override
@@ -107,7 +109,7 @@ private:
         }
 
         long bytesWaiting() override { return 0; }
-        long read(void*, long) override { return 0; }
+        long read(void*, long, void*, long) override { return 0; }
 
         platform::WriteResult write(const void* buf, long len, platform::Event&, bool) override
         {

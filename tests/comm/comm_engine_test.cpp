@@ -8,14 +8,18 @@
 #include "tests/support/WaitUntil.h"
 
 #include "base/text/TAppLang.h"
+#include "platform/DebugTrace.h"
 #include "platform/Event.h"
 #include "platform/SerialTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -92,6 +96,16 @@ int errorCodeOfOpen(TComm32& comm)
     return 0;
 }
 
+std::error_code systemErrorOfOpen(TComm32& comm)
+{
+    try {
+        comm.Open();
+    } catch (const EComm32Error& e) {
+        return e.SystemError;
+    }
+    return {};
+}
+
 class EngineOnPty : public testing::Test {
 protected:
     EngineOnPty()
@@ -120,14 +134,14 @@ TEST_F(EngineOnPty, OpenOnAnOpenEngineAndCloseOnAClosedOneDoNothing)
     EXPECT_TRUE(comm.fGetActive());
     EXPECT_NE(comm.fGetHandle(), nullptr);
     EXPECT_EQ(afterOpen, 1);
-    EXPECT_EQ(recorder.countWith(0x38), 1);
+    EXPECT_EQ(recorder.countWith(TComm32::OpenCloseEvents), 1);
 
     comm.Close();
     EXPECT_NO_THROW(comm.Close());
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_EQ(comm.fGetHandle(), nullptr);
     EXPECT_EQ(beforeClose, 1);
-    EXPECT_EQ(recorder.countWith(0x38), 2);
+    EXPECT_EQ(recorder.countWith(TComm32::OpenCloseEvents), 2);
 }
 
 TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
@@ -139,8 +153,9 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
         comm.Open();
         FAIL() << "opened a missing port";
     } catch (const EComm32Error& e) {
-        EXPECT_EQ(e.ErrorCode, 4);
+        EXPECT_EQ(e.ErrorCode, KestrumComm32::ecOpenPort);
         EXPECT_EQ(e.Message(), "Cannot open COM port");
+        EXPECT_EQ(e.SystemError, std::errc::no_such_device);
     }
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_EQ(testsupport::threadCount(), threadsBefore);
@@ -150,7 +165,8 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
 TEST_F(EngineOnPty, FailedOpenStepsThrowTheirCodeAndLeaveThePortFree)
 {
     comm.fGetDCB().ByteSize = 9;  // no line has it: the settings step fails
-    EXPECT_EQ(errorCodeOfOpen(comm), 8);
+    EXPECT_EQ(errorCodeOfOpen(comm), KestrumComm32::ecSetParameters);
+    EXPECT_EQ(systemErrorOfOpen(comm), std::errc::invalid_argument);
     EXPECT_FALSE(comm.fGetActive());
     EXPECT_TRUE(recorder.masks().empty());
     comm.fGetDCB().ByteSize = 8;
@@ -163,6 +179,64 @@ TEST_F(EngineOnPty, FailedOpenStepsThrowTheirCodeAndLeaveThePortFree)
     comm.fGetInQueue()->fSetBufSize(0);
     EXPECT_EQ(errorCodeOfOpen(comm), 2);
     EXPECT_TRUE(recorder.masks().empty());
+}
+
+TEST_F(EngineOnPty, APortTheUserMayNotOpenKeepsThatReasonBesideCodeFour)
+{
+    TKestrumFuncs::AppLang.LangType = 1;
+    TComm32 refused([](const std::string&, std::error_code& error) -> std::unique_ptr<platform::SerialDevice> {
+        error = std::make_error_code(std::errc::permission_denied);
+        return nullptr;
+    });
+    try {
+        refused.Open();
+        FAIL() << "opened a port it may not";
+    } catch (const EComm32Error& e) {
+        EXPECT_EQ(e.ErrorCode, KestrumComm32::ecOpenPort);
+        EXPECT_EQ(e.SystemError, std::errc::permission_denied);
+        EXPECT_EQ(e.Message(), "Cannot open COM port");
+    }
+}
+
+// Sets ROVANTA_DEBUG while it lives and catches what goes to stderr.
+class DebugTraceScope {
+public:
+    explicit DebugTraceScope(bool tracing)
+    {
+        if (tracing)
+            ::setenv(platform::DebugVariable, "1", 1);
+        else
+            ::unsetenv(platform::DebugVariable);
+        testing::internal::CaptureStderr();
+    }
+    ~DebugTraceScope() { ::unsetenv(platform::DebugVariable); }
+
+    std::string traces() { return testing::internal::GetCapturedStderr(); }
+};
+
+TEST_F(EngineOnPty, WithDebugSetFailedCallsAndSwallowedHandlerExceptionsAreTracedOneLineEach)
+{
+    comDir.link(Port + 1, "/dev/null");
+    TComm32 notATerminal;
+    notATerminal.fSetPortNo(Port + 1);
+    comm.fSetOnCommNotify([](void*, int) { throw std::runtime_error("handler fault"); });
+    for (bool tracing : {false, true}) {
+        SCOPED_TRACE(tracing);
+        DebugTraceScope scope(tracing);
+        EXPECT_EQ(errorCodeOfOpen(notATerminal), KestrumComm32::ecOpenPort);
+        comm.Open();  // reports the line events to the throwing handler
+        comm.Close();
+        const std::string traces = scope.traces();
+        if (!tracing) {
+            EXPECT_EQ(traces, "");
+            continue;
+        }
+        EXPECT_NE(traces.find("rovanta: isatty failed: Inappropriate ioctl for device (25)\n"), std::string::npos)
+            << traces;
+        EXPECT_NE(traces.find("rovanta: the engine's notify closure swallowed an exception: handler fault\n"),
+                  std::string::npos)
+            << traces;
+    }
 }
 
 TEST_F(EngineOnPty, CloseReportsAReadThreadStuckInItsClosureAndThePortRecoversWhenItEnds)
@@ -201,6 +275,7 @@ TEST_F(EngineOnPty, PortOpenInAnotherEngineThrowsCodeFourUntilThatOneCloses)
     other.fSetPortNo(Port);
     comm.Open();
     EXPECT_EQ(errorCodeOfOpen(other), 4);
+    EXPECT_EQ(systemErrorOfOpen(other), std::errc::device_or_resource_busy);
     EXPECT_FALSE(other.fGetActive());
     comm.Close();
     EXPECT_EQ(errorCodeOfOpen(other), 0);
@@ -227,6 +302,7 @@ TEST_F(EngineOnPty, PortHeldByAnotherProcessThrowsCodeFour)
     ASSERT_EQ(ok, '1');
 
     EXPECT_EQ(errorCodeOfOpen(comm), 4);
+    EXPECT_EQ(systemErrorOfOpen(comm), std::errc::device_or_resource_busy);
 
     ::close(release[1]);
     ::waitpid(child, nullptr, 0);
@@ -337,20 +413,42 @@ TEST_F(EngineOnPty, PurgeEmptiesTheReceiveRing)
 TEST_F(EngineOnPty, LostOtherEndIsReportedWithoutSpinningAndThePortOpensAgain)
 {
     comm.Open();
+    EXPECT_FALSE(comm.fGetDeviceLost());
     const double cpuBefore = testsupport::cpuSeconds();
     pty.closeMaster();
     pty.closeSlave();
     EXPECT_TRUE(recorder.waitFor(platform::EV_ERR));
-    comm.Write("lost", 4);  // a write to the vanished line must not spin either
+    EXPECT_TRUE(comm.fGetDeviceLost());
+    // A write to the vanished line must not spin either; more than a chunk,
+    // so the ring still holds bytes meant for the lost device.
+    const std::string meantForTheLostDevice(1000, 'L');
+    comm.Write(meantForTheLostDevice.data(), 1000);
     std::this_thread::sleep_for(1s);
     EXPECT_LT(testsupport::cpuSeconds() - cpuBefore, 0.2);
 
     EXPECT_NO_THROW(comm.Close());
+    EXPECT_EQ(comm.fGetOutQueue()->fGetUsed(), 0) << "nothing meant for the lost device is kept";
+    EXPECT_TRUE(comm.fGetDeviceLost()) << "until the next open";
+    comm.Write("stale", 5);
+
     PtyPair replacement;
     comDir.link(Port, replacement.slavePath());
     comm.Open();
+    EXPECT_FALSE(comm.fGetDeviceLost());
+    comm.Write("fresh", 5);
+    EXPECT_EQ(replacement.readExactly(5), "fresh") << "what was queued after the loss went with it";
     ASSERT_TRUE(replacement.writeAll("again"));
     EXPECT_EQ(readFromEngine(comm, 5), "again");
+}
+
+TEST_F(EngineOnPty, BytesQueuedWhileTheUserHasThePortClosedWaitForItsNextOpen)
+{
+    comm.Open();
+    comm.Close();
+    comm.Write("waits", 5);
+    comm.Open();
+    comm.Write("!", 1);
+    EXPECT_EQ(pty.readExactly(6), "waits!");
 }
 
 TEST_F(EngineOnPty, NotifyClosureMayCloseThePort)

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <system_error>
+
 using KestrumComm32::EComm32Error;
 
 namespace {
@@ -62,13 +66,27 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorTextCase{3, 0, "未知錯誤"}, ErrorTextCase{3, 4, "不能打開埠"}, ErrorTextCase{3, 15, "未知錯誤"},
                     ErrorTextCase{3, 11, "不能創建埠讀執行緒"}, ErrorTextCase{7, 4, "Cannot open COM port"}));
 
-TEST(EComm32Error, CopiesKeepMessageAndCode)
+TEST(EComm32Error, EveryCodeHasATextOfItsOwnInEachLanguage)
+{
+    for (int langType : {1, 2, 3}) {
+        LanguageScope language(static_cast<TKestrumFuncs::TLangType>(langType));
+        std::set<std::string> texts{EComm32Error(0).Message()};
+        for (int code = KestrumComm32::ecOutOfMemory; code <= KestrumComm32::ecCloseWriteThread; ++code)
+            EXPECT_TRUE(texts.insert(EComm32Error(static_cast<KestrumComm32::TErrorCode>(code)).Message()).second)
+                << "language " << langType << ", code " << code;
+    }
+}
+
+TEST(EComm32Error, CopiesKeepMessageCodeAndTheSystemsErrorWhichLeavesTheMessageAlone)
 {
     LanguageScope language(1);
     try {
-        throw EComm32Error(13);
+        throw EComm32Error(KestrumComm32::ecOpenPort, std::make_error_code(std::errc::permission_denied));
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Cannot close COM port read thread");
-        EXPECT_EQ(dynamic_cast<const EComm32Error&>(e).ErrorCode, 13);
+        EXPECT_EQ(e.Message(), "Cannot open COM port");
+        const auto& error = dynamic_cast<const EComm32Error&>(e);
+        EXPECT_EQ(error.ErrorCode, 4);
+        EXPECT_EQ(error.SystemError, std::errc::permission_denied);
     }
+    EXPECT_FALSE(EComm32Error(KestrumComm32::ecCloseReadThread).SystemError) << "no system call behind it";
 }

@@ -47,6 +47,30 @@ TEST(CommQueue, BlockCrossingTheEndComesBackInOrder)
     EXPECT_EQ(take(ring, 100), block.substr(1));
 }
 
+TEST(CommQueue, FreeSpaceFilledInPlaceWrapsIntoASecondPieceAndComesBackInOrder)
+{
+    TCommQueue ring(16);
+    const std::string filler = "0123456789";
+    ASSERT_EQ(ring.In(filler.data(), 10), 10);
+    ASSERT_EQ(take(ring, 6), "012345");  // 4 bytes held from index 6; the write index is at 10
+
+    TCommQueue::TFreeSpace space = ring.fGetFreeSpace();
+    ASSERT_EQ(space.firstLength, 6) << "up to the end of the buffer";
+    ASSERT_EQ(space.secondLength, 5) << "from the start up to one before the read index";
+    const std::string block = "abcdefghijk";
+    block.copy(space.first, 6);
+    block.copy(space.second, 5, 6);
+    ring.Commit(11);
+    EXPECT_EQ(ring.fGetFree(), 0);
+    space = ring.fGetFreeSpace();
+    EXPECT_EQ(space.firstLength + space.secondLength, 0);
+    EXPECT_EQ(take(ring, 100), "6789" + block);
+
+    TCommQueue noBuffer(0);
+    space = noBuffer.fGetFreeSpace();
+    EXPECT_EQ(space.firstLength + space.secondLength, 0);
+}
+
 TEST(CommQueue, SizeZeroDiscardsDataFreesTheBufferAndKeepsTheSize)
 {
     TCommQueue ring(64);

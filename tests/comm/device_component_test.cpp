@@ -235,7 +235,7 @@ TEST_F(DeviceComponent, EventsReachTheMakingThreadWithTheComponentAsSender)
     EXPECT_FALSE(offThread);
     for (auto [sender, flags] : packages)
         EXPECT_EQ(sender, device.get());
-    EXPECT_NE(std::find(commEvents.begin(), commEvents.end(), 0x38), commEvents.end())
+    EXPECT_NE(std::find(commEvents.begin(), commEvents.end(), KestrumComm32::TComm32::OpenCloseEvents), commEvents.end())
         << "opening reports the three line events";
 }
 
@@ -339,4 +339,35 @@ TEST_F(DeviceComponent, RingSizesChangeOnlyWhileThePortIsClosed)
     device->fSetOutBufSize(2048);
     EXPECT_EQ(device->fGetInBufSize(), 1024);
     EXPECT_EQ(device->fGetOutBufSize(), 2048);
+}
+
+// Packages reach the send ring from the caller of Write and from the packet
+// layer's hook on the read thread (the rest of a package that did not fit);
+// a Command queues on the same ring from yet another thread here.
+TEST_F(DeviceComponent, CommandsBesidePackagesBeingSentLoseNoByteOfEither)
+{
+    openWithPackages(cptFrameTimeout);
+    const std::string package(3000, 'p');
+    const std::string command(100, 'c');
+    constexpr std::size_t total = std::size_t{4} << 20;
+    std::size_t packageBytes = 0;
+    std::size_t commandBytes = 0;
+    std::atomic<std::size_t> expected{SIZE_MAX};
+    std::string received;
+    std::thread reader([&] {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (received.size() < expected && std::chrono::steady_clock::now() < deadline)
+            received += pty.readExactly(65536, 20ms);
+    });
+    std::thread packages([&] {
+        while (packageBytes < total / 2)
+            packageBytes += device->Write(package.data(), static_cast<long>(package.size()));
+    });
+    while (commandBytes < total / 2)
+        commandBytes += static_cast<std::size_t>(device->Command(command.c_str()));
+    packages.join();
+    expected = packageBytes + commandBytes;
+    reader.join();
+    EXPECT_EQ(static_cast<std::size_t>(std::count(received.begin(), received.end(), 'p')), packageBytes);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(received.begin(), received.end(), 'c')), commandBytes);
 }

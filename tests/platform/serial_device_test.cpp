@@ -39,11 +39,12 @@ protected:
     DeviceOnPty()
     {
         comDir.link(3, pty.slavePath());
-        device = PosixSerialDevice::open("\\\\.\\COM3");
+        device = PosixSerialDevice::open("\\\\.\\COM3", error);
     }
 
     PtyPair pty;
     TemporaryComDir comDir;
+    std::error_code error;
     std::unique_ptr<SerialDevice> device;
     Event stop{true};
 };
@@ -117,16 +118,23 @@ TEST_F(DeviceOnPty, OpensOnlyOnceAtATime)
 {
     ASSERT_TRUE(device);
     const std::size_t descriptors = testsupport::openDescriptorCount();
-    EXPECT_FALSE(PosixSerialDevice::open("\\\\.\\COM3"));
+    EXPECT_FALSE(PosixSerialDevice::open("\\\\.\\COM3", error));
+    EXPECT_EQ(error, std::errc::device_or_resource_busy);
     EXPECT_EQ(testsupport::openDescriptorCount(), descriptors);  // the refused opening closed what it opened
     device.reset();
-    EXPECT_TRUE(PosixSerialDevice::open("\\\\.\\COM3"));
+    EXPECT_TRUE(PosixSerialDevice::open("\\\\.\\COM3", error));
+    EXPECT_FALSE(error);
 }
 
-TEST_F(DeviceOnPty, UnknownOrMalformedPortNamesDoNotOpen)
+TEST_F(DeviceOnPty, UnknownPortsAndDevicesThatCannotServeDoNotOpenAndSayWhy)
 {
-    for (const char* path : {"\\\\.\\COM4", "\\\\.\\LPT1", "COMx", ""})
-        EXPECT_FALSE(PosixSerialDevice::open(path)) << path;
+    for (const char* path : {"\\\\.\\COM4", "\\\\.\\LPT1", "COMx", ""}) {
+        EXPECT_FALSE(PosixSerialDevice::open(path, error)) << path;
+        EXPECT_EQ(error, std::errc::no_such_device) << path;
+    }
+    comDir.link(7, "/dev/null");
+    EXPECT_FALSE(PosixSerialDevice::open("COM7", error));
+    EXPECT_EQ(error, std::errc::inappropriate_io_control_operation) << "not a terminal: " << error.message();
 }
 
 TEST_F(DeviceOnPty, PseudoTerminalLinesReadAsOffAndCannotBeSet)
@@ -149,7 +157,9 @@ TEST_F(DeviceOnPty, ReportsReceivedBytesAndTransmitEmpty)
     EXPECT_EQ(result.mask, EV_RXCHAR);
     EXPECT_EQ(device->bytesWaiting(), 3);
     char buf[8];
-    EXPECT_EQ(device->read(buf, 8), 3);
+    char more[8];
+    EXPECT_EQ(device->read(buf, 2, more, 8), 3) << "one call fills the first piece, then the second";
+    EXPECT_EQ(std::string(buf, 2) + more[0], "abc");
     EXPECT_EQ(device->read(buf, 8), 0);  // nothing waits: no failure
 
     EXPECT_EQ(device->write("xyz", 3, stop).written, 3);

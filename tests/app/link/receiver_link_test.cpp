@@ -46,6 +46,7 @@ const std::string kInstrumentInfoTimeOut = "读取仪器信息超时！\r\n请�
 const std::string kProductInfoTimeOut = "读取产品信息超时！\r\n请检查接收机是否连接正确！";
 const std::string kBaudRestored = "已恢复仪器内部串口波特率为默认设置！";
 const std::string kPortClosed = "串口未打开!请先打开串口";
+const std::string kDeviceLost = "串口设备已断开，已关闭串口！\r\n请检查接收机连接后重新打开串口！";
 
 const Fault kSilent{.silent = true};
 
@@ -256,6 +257,46 @@ TEST_F(ReceiverLinkTest, ClosingRestoresTheCaptionsAndKeepsTheIdentification)
     EXPECT_EQ(form.Label1->text(), u("已关闭串口!"));
     EXPECT_TRUE(form.ComboBox1->isEnabled());
     EXPECT_EQ(form.Label21->text(), u("机号:1234567"));
+}
+
+// The fixture's receiver stands on another port; the one unplugged here is
+// plugged in again on its own port afterwards.
+TEST_F(ReceiverLinkTest, AnUnpluggedReceiverClosesThePortWithOneMessageAndSendsNothingOfItsToTheNextDevice)
+{
+    auto unplugged = std::make_unique<receiver_sim::ReceiverSimulator>();
+    const std::string unpluggedName = unplugged->publish(comDir.path());
+    unplugged->start();
+    TForm1 form(Release::current());
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u(unpluggedName)));
+    form.Button1Click();
+    ASSERT_EQ(form.Label21->text(), u("机号:1234567"));
+
+    unplugged.reset();  // the other end hangs up
+    // More than a chunk of the engine's, queued for the lost receiver before
+    // the window hears of the loss.
+    const std::string meantForTheLostReceiver(1000, 'L');
+    form.ZelCommDevice1->Write(meantForTheLostReceiver.data(), 1000);
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Button1->text() == u("打开串口"); }));
+    runEventLoopUntil([] { return false; }, 300ms);  // every other notification of the loss
+
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kDeviceLost});
+    EXPECT_EQ(form.Label1->text(), u("已关闭串口!"));
+    EXPECT_TRUE(form.ComboBox1->isEnabled());
+    EXPECT_FALSE(form.ZelCommDevice1->fGetActive());
+
+    open(form);
+    EXPECT_EQ(receivedAtLeast(kOpenSequence.size()), kOpenSequence) << "nothing meant for the lost receiver";
+    EXPECT_EQ(form.Label1->text(), u("已打开串口" + comName.substr(3)));
+    form.Button1Click();
+
+    receiver_sim::ReceiverSimulator replugged({.machineNumber = "ABCD5678"});
+    ASSERT_EQ(replugged.publish(comDir.path()), unpluggedName);
+    replugged.start();
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u(unpluggedName)));
+    form.Button1Click();
+    EXPECT_EQ(form.Button1->text(), u("关闭串口"));
+    EXPECT_EQ(form.Label21->text(), u("机号:ABCD5678"));
+    EXPECT_EQ(dialogs.texts().size(), 1u);
 }
 
 TEST_F(ReceiverLinkTest, RestoringTheBaudSendsTheBareCommandAndEndsWithTheSameMessageAnsweredOrNot)

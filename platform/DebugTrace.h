@@ -1,0 +1,23 @@
+#pragma once
+// Traces for finding out why a port misbehaves: with the environment
+// variable ROVANTA_DEBUG set, every failed system call of the serial device
+// and every exception the engine swallowed from a handler is written to
+// stderr, one line each. Without it nothing is written.
+#include <system_error>
+
+namespace platform {
+
+inline constexpr const char* DebugVariable = "ROVANTA_DEBUG";
+
+bool debugTracing();
+
+// The calling thread's errno as an error code, after a system call that
+// failed; errno is kept. Traced as
+// "rovanta: <call> failed: <the system's message> (<its number>)".
+std::error_code failedCall(const char* call);
+
+// For a catch block that swallows what a handler threw: traced as
+// "rovanta: <where> swallowed an exception: <what>".
+void traceSwallowedException(const char* where);
+
+}  // namespace platform
