@@ -2,6 +2,8 @@
 
 #include "comm/TCommSerialPortInfo.h"
 #include "comm/ui/InterfaceCaption.h"
+#include "comm/ui/TForm_ZELComm32_About.h"
+#include "platform/ClassName.h"
 #include "platform/Dialogs.h"
 #include "platform/Exception.h"
 #include "platform/qt/WidgetText.h"
@@ -205,6 +207,7 @@ void TForm_ZelCommDevice_Settings::createControls()
     connect(BnOK, &QPushButton::clicked, this, &TForm_ZelCommDevice_Settings::BnOKClick);
     connect(BnCancel, &QPushButton::clicked, this, &TForm_ZelCommDevice_Settings::BnCancelClick);
     connect(BnDefault, &QPushButton::clicked, this, &TForm_ZelCommDevice_Settings::BnDefaultClick);
+    connect(BnAbout, &QPushButton::clicked, this, &TForm_ZelCommDevice_Settings::BnAboutClick);
 
     GboxBase = groupBox(this, "GboxBase", 8, 4, 192, 184);
     lbPort = label(GboxBase, "lbPort", 10, 27, 62);
@@ -420,4 +423,10 @@ void TForm_ZelCommDevice_Settings::BnDefaultClick()
     EditAutoAns->setText("0");
     EditInBufSize->setText("8192");
     EditOutBufSize->setText("8192");
+}
+
+void TForm_ZelCommDevice_Settings::BnAboutClick()
+{
+    TForm_ZELComm32_About about(nullptr, platform::className(typeid(*device_)));
+    platform::dialogs().ShowModal(about);
 }

@@ -23,6 +23,7 @@ public:
     void BnOKClick();
     void BnCancelClick();
     void BnDefaultClick();
+    void BnAboutClick();
 
     QGroupBox* GBoxBuffer;
     QLabel* lbInbs;
