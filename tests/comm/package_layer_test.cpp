@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using namespace KestrumComm32;
@@ -108,29 +109,30 @@ TEST_F(PackageLayer, SilenceOfPackageIntervalEndsAPackage)
 {
     activate(cptFrameTimeout);
     layer.fSetPkgInterval(50);
-    // Bytes 20 ms apart belong together; a machine too busy to keep the
-    // spacing below the interval spoils the attempt, which is then repeated.
+    // Bytes 20 ms apart belong together and 150 ms of silence ends a package.
+    // A machine too busy to keep either spacing (the writer here, or the
+    // layer's timer thread) spoils the attempt, which is then repeated.
+    std::vector<std::string> packages;
     for (int attempt = 0; attempt < 5; ++attempt) {
-        auto last = std::chrono::steady_clock::now();
-        bool spacingKept = true;
         for (char c : std::string("ABCDEF")) {
             ASSERT_TRUE(pty.writeAll(std::string(1, c)));
             std::this_thread::sleep_for(20ms);
-            auto now = std::chrono::steady_clock::now();
-            spacingKept = spacingKept && now - last < 45ms;
-            last = now;
         }
         std::this_thread::sleep_for(150ms);
         ASSERT_TRUE(pty.writeAll("GH"));
-        std::optional<std::string> first = takePackage();
-        std::optional<std::string> second = takePackage();
-        EXPECT_EQ(second, "GH") << "a gap of 150 ms always ends a package";
-        if (!spacingKept)
-            continue;
-        EXPECT_EQ(first, "ABCDEF");
-        return;
+        packages.clear();
+        std::size_t bytes = 0;
+        while (bytes < 8) {
+            std::optional<std::string> package = takePackage();
+            ASSERT_TRUE(package) << "every byte arrives in some package";
+            bytes += package->size();
+            packages.push_back(*package);
+        }
+        if (packages == std::vector<std::string>{"ABCDEF", "GH"})
+            return;
     }
-    GTEST_SKIP() << "the machine never kept the 20 ms spacing";
+    FAIL() << "never cut as ABCDEF | GH; last cut into " << packages.size() << " packages, first "
+           << packages.front();
 }
 
 TEST_F(PackageLayer, ChangedPackageIntervalAppliesAtOnce)
