@@ -6,21 +6,16 @@
 #include "tools/receiver-sim/WireFrames.h"
 
 #include "tests/receiver-sim/ToolEnd.h"
+#include "tests/support/ByteString.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using testsupport::bytes;
+
 using namespace receiver_sim;
 using namespace receiver_sim_test;
-
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string result;
-    for (int value : values)
-        result += static_cast<char>(value);
-    return result;
-}
 
 const std::string kRead = bytes({0x96, 0x05, 0x80, 0x63, 0x00, 0x00, 0x70});
 const std::string kQuery = bytes({0x96, 0x05, 0x80, 0x72, 0x00, 0x00, 0x61});

@@ -1,4 +1,5 @@
 #include "app/radio/RadioFrames.h"
+#include "tests/support/ByteString.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,9 @@
 
 namespace {
 
-using namespace RadioFrames;
+using testsupport::bytes;
 
-std::string bytes(std::initializer_list<int> values)
-{
-    std::string result;
-    for (int value : values)
-        result += static_cast<char>(value);
-    return result;
-}
+using namespace RadioFrames;
 
 unsigned char xorOf(std::string_view frame)
 {
