@@ -5,4 +5,6 @@
 
 void TForm1::bindReplyRoutes()
 {
+    using ReplyRecognition::ReplyKind;
+    ReplyRoutes[ReplyKind::RadioFrame] = [this](std::string_view package, std::size_t) { RadioReply(package); };
 }

@@ -53,6 +53,12 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
+    connect(Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
+    connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
+    connect(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
+    connect(Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
+    connect(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
     // Like the original check box, a tick set by the program (the settings
     // file) runs the handler too; the mode boxes react to the user only.
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);

@@ -19,6 +19,7 @@
 namespace platform {
 class IniFile;
 }
+class TForm2;
 
 class TForm1 : public TForm1Resource {
     Q_OBJECT
@@ -70,6 +71,27 @@ public:
     // Echoes a package's text into Memo1 and routes the replies it holds.
     void DispatchPackage(std::string_view package);
 
+    // Internal UHF radio page.
+    // Puts the receiver into data-link pass-through; the code follows BoardType.
+    void Button16Click();
+    // Asks the radio for its channel table; it arrives as a reply.
+    void Button13Click();
+    // Writes the grid's channel table after the unlock dialog; a bad cell
+    // is named and nothing is sent.
+    void Button14Click();
+    // Fills the grid with the default table the band buttons choose.
+    void Button15Click();
+    // Asks the radio for its air baud rate.
+    void Button19Click();
+    // Writes ComboBox4's air baud rate after the unlock dialog, then asks
+    // for the rate in use.
+    void Button18Click();
+    // The replies of the radio: table written or read, rate written or read.
+    void RadioReply(std::string_view package);
+    // Made with the window at start; the two radio writes go on only when it
+    // returns OK. Without one they throw std::logic_error.
+    TForm2* UnlockDialog = nullptr;
+
     const Release& release() const { return release_; }
 
     // Full path of recvcfg.ini; empty in a release without a settings file.
@@ -117,6 +139,11 @@ private:
     void showGprsModule(std::uint8_t moduleType);
     void readDownloadPackage();
     void route(ReplyRecognition::ReplyKind kind, std::string_view package, std::size_t offset = 0);
+
+    // Internal UHF radio page.
+    bool radioUnlocked();
+    void showChannelTable(std::string_view tableReply);
+    void checkChannelTableAgainstDefaults();
 
     const Release& release_;
 };

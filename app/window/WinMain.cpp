@@ -19,6 +19,7 @@ int WinMain(int argc, char** argv, const Release& release, const std::function<v
         application.SetTitle(ApplicationTitle);
         TForm1 Form1(release);
         TForm2 Form2;
+        Form1.UnlockDialog = &Form2;
         TForm3 Form3;
         Form1.show();
         if (whenShown)

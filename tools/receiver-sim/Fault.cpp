@@ -1,5 +1,6 @@
 #include "tools/receiver-sim/Fault.h"
 
+#include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/WireFrames.h"
 
 namespace receiver_sim {
@@ -9,7 +10,7 @@ std::vector<TimedWrite> faultedWrites(std::string reply, const Fault& fault)
     if (fault.silent || reply.empty())
         return {};
     if (fault.wrongChecksum) {
-        const std::size_t at = checksumOffset(reply);
+        const std::size_t at = reply[0] == kRadioFrameStart ? radioChecksumOffset(reply) : checksumOffset(reply);
         if (at != std::string::npos)
             reply[at] = static_cast<char>(reply[at] ^ 0x5A);
     }

@@ -8,7 +8,7 @@ namespace receiver_sim {
 
 struct Fault {
     bool silent = false;         // no answer at all
-    bool wrongChecksum = false;  // the "$$" reply's checksum byte is off
+    bool wrongChecksum = false;  // the "$$" or radio reply's checksum byte is off
     std::string leadingGarbage{};  // sent before the reply, e.g. "$" for "$$$SH"
     std::size_t splitAt = 0;     // > 0: the reply goes out in two writes, the first this long
     std::chrono::milliseconds splitPause{100};

@@ -65,6 +65,14 @@ void ReceiverSimulator::installReceiverHandlers()
     };
     handlers_["unlogall com1"] = stopOutput;
     handlers_["Unlogall"] = stopOutput;
+    installRadioHandlers();
+}
+
+void ReceiverSimulator::installRadioHandlers()
+{
+    handlers_["$$GQ"] = [this](const Request& request) { return radio_.passThrough(request); };
+    for (char letter : {'c', 'a', 'r', 'p'})
+        handlers_[radioKey(letter)] = [this](const Request& request) { return radio_.answer(request); };
 }
 
 void ReceiverSimulator::start()

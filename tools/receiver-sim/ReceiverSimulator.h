@@ -7,6 +7,7 @@
 #include "tools/receiver-sim/Fault.h"
 #include "tools/receiver-sim/Identity.h"
 #include "tools/receiver-sim/PseudoTerminal.h"
+#include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/Request.h"
 #include "tools/receiver-sim/RequestScanner.h"
 
@@ -54,6 +55,9 @@ public:
     // GGA sentences go out at this interval once asked for (one second).
     void setNmeaInterval(std::chrono::milliseconds interval);
 
+    // The internal radio: its table and air baud, set and read by tests.
+    Radio& radio() { return radio_; }
+
     std::string received() const;
     void clearReceived();
     // Waits until done(received bytes) holds or the timeout passes; returns
@@ -69,6 +73,7 @@ private:
     };
 
     void installReceiverHandlers();
+    void installRadioHandlers();
     void run();
     void readFromTool();
     void answer(const Request& request);
@@ -92,6 +97,7 @@ private:
     RequestScanner scanner_;
     std::chrono::milliseconds nmeaInterval_{1000};
     std::string received_;
+    Radio radio_;
 
     // Owned by the simulator's thread; its handlers run there too.
     std::deque<ScheduledWrite> scheduled_;

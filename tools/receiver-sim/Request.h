@@ -10,6 +10,7 @@ struct Request {
         BareCommand,  // key: the whole command, e.g. "$$SRST"
         BoardFrame,   // key: kBoardFrameKey
         TextLine,     // key: the text without its CR LF
+        RadioFrame,   // key: 0x96 and the command letter (radioKey)
     };
 
     Kind kind;

@@ -1,5 +1,6 @@
 #include "tools/receiver-sim/RequestScanner.h"
 
+#include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/WireFrames.h"
 
 namespace receiver_sim {
@@ -12,6 +13,8 @@ constexpr std::size_t kHeadSize = 4;
 // No request of the tool is longer than a package of the link.
 constexpr std::size_t kLongestRequest = 4096;
 constexpr std::size_t kLongestTextLine = 256;
+// 0x80, the letter, 00 00 and the checksum.
+constexpr std::size_t kRadioShortestLength = 5;
 const std::string kBareCommands[] = {"$$SRST"};
 
 std::optional<std::size_t> dollarFrameSize(std::string_view bytes)
@@ -55,6 +58,8 @@ std::vector<Request> RequestScanner::feed(std::string_view bytes)
         }
         if (pending_[0] == kStx)
             step = scanBoardFrame(requests);
+        else if (pending_[0] == kRadioFrameStart)
+            step = scanRadioFrame(requests);
         else if (pending_.starts_with("$$") || pending_ == "$")
             step = scanDollar(requests);
         else
@@ -109,6 +114,21 @@ RequestScanner::Step RequestScanner::scanBoardFrame(std::vector<Request>& out)
     if (pending_[size - 1] != kEtx)
         return Step::Skipped;
     take(Request::Kind::BoardFrame, kBoardFrameKey, size, out);
+    return Step::Took;
+}
+
+RequestScanner::Step RequestScanner::scanRadioFrame(std::vector<Request>& out)
+{
+    if (pending_.size() < 2)
+        return Step::NeedMore;
+    // Too short to carry a command letter: not a radio frame.
+    const std::size_t length = static_cast<unsigned char>(pending_[1]);
+    if (length < kRadioShortestLength)
+        return Step::Skipped;
+    const std::size_t size = length + 2;
+    if (pending_.size() < size)
+        return Step::NeedMore;
+    take(Request::Kind::RadioFrame, radioKey(pending_[3]), size, out);
     return Step::Took;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Cuts the byte stream from the tool into requests: "$$" frames, bare "$$"
-// commands, STX/ETX board frames and text lines ending in CR LF. The NUL the
+// commands, STX/ETX board frames, 0x96 radio frames (cut by their length
+// byte) and text lines ending in CR LF. The NUL the
 // tool writes after most text commands is skipped. Bytes that start none of
 // these are dropped, so the scanner finds the next request after noise.
 #include "tools/receiver-sim/Request.h"
@@ -32,6 +33,7 @@ private:
 
     Step scanDollar(std::vector<Request>& out);
     Step scanBoardFrame(std::vector<Request>& out);
+    Step scanRadioFrame(std::vector<Request>& out);
     Step scanTextLine(std::vector<Request>& out);
     void take(Request::Kind kind, std::string key, std::size_t size, std::vector<Request>& out);
 

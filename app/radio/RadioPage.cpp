@@ -1,0 +1,183 @@
+// The group of the internal UHF radio: pass-through, the channel table read,
+// written and filled with defaults, and the radio's air baud rate. The two
+// writes wait for the unlock dialog; replies come through the dispatcher.
+#include "app/window/TForm1.h"
+
+#include "app/radio/ChannelTexts.h"
+#include "app/radio/RadioFrames.h"
+#include "app/window/TForm2.h"
+#include "platform/Dialogs.h"
+#include "platform/Tick.h"
+#include "platform/qt/StringGrid.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <stdexcept>
+
+using namespace ChannelTexts;
+using platform::qtText;
+
+namespace {
+
+constexpr int kTransmitColumn = 1;
+constexpr int kReceiveColumn = 2;
+constexpr int kAirRate19200Index = 1;
+// The radio takes the new rate before it is asked for the rate in use.
+constexpr std::uint32_t kAirBaudSettleMs = 500;
+
+bool portOpen(TForm1& form)
+{
+    if (form.ZelCommDevice1->fGetActive())
+        return true;
+    platform::dialogs().ShowMessage("串口未打开!请先打开串口");
+    return false;
+}
+
+int rowOf(std::size_t channel)
+{
+    return static_cast<int>(channel) + 1;
+}
+
+DefaultBand chosenBand(const TForm1& form)
+{
+    return form.RadioButton1->isChecked() ? DefaultBand::Mhz460 : DefaultBand::Mhz230;
+}
+
+void fillColumn(platform::StringGrid& grid, int column, const ChannelColumn& texts)
+{
+    for (std::size_t channel = 0; channel < texts.size(); ++channel)
+        grid.SetCells(column, rowOf(channel), qtText(texts[channel]));
+}
+
+ChannelColumn gridColumn(const platform::StringGrid& grid, int column)
+{
+    ChannelColumn texts;
+    for (std::size_t channel = 0; channel < texts.size(); ++channel)
+        texts[channel] = platform::utf8Text(grid.Cells(column, rowOf(channel)));
+    return texts;
+}
+
+void showStatus(TForm1& form, const char* text)
+{
+    form.Label1->setText(qtText(text));
+}
+
+}  // namespace
+
+void TForm1::Button16Click()
+{
+    if (!portOpen(*this))
+        return;
+    writeToReceiver(RadioFrames::PassThroughRequest(BoardType));
+    showStatus(*this, RadioFrames::PassThroughCode(BoardType) == 1 ? "主机已进入数据链直通方式！"
+                                                                    : "主机模块已进入数据链直通方式！");
+}
+
+void TForm1::Button13Click()
+{
+    if (portOpen(*this))
+        writeToReceiver(RadioFrames::ReadTableRequest());
+}
+
+bool TForm1::radioUnlocked()
+{
+    if (!UnlockDialog)
+        throw std::logic_error("the radio writes have no unlock dialog");
+    UnlockDialog->Edit1->clear();
+    return platform::dialogs().ShowModal(*UnlockDialog) == platform::mrOk;
+}
+
+void TForm1::Button14Click()
+{
+    if (!portOpen(*this) || !radioUnlocked())
+        return;
+    RadioFrames::ChannelCodes codes;
+    for (std::size_t channel = 0; channel < RadioFrames::kChannels; ++channel) {
+        for (const auto& [column, direction] : {std::pair{kTransmitColumn, Direction::Transmit},
+                                                std::pair{kReceiveColumn, Direction::Receive}}) {
+            const CellCode cell = ParseFrequencyCell(platform::toGbk(StringGrid2->Cells(column, rowOf(channel))));
+            if (cell.fault != CellFault::None) {
+                platform::dialogs().ShowMessage(CellFaultMessage(channel, direction, cell.fault));
+                return;
+            }
+            (direction == Direction::Transmit ? codes.transmit : codes.receive)[channel] = cell.code;
+        }
+    }
+    writeToReceiver(RadioFrames::WriteTableRequest(codes));
+}
+
+void TForm1::Button15Click()
+{
+    const DefaultBand band = chosenBand(*this);
+    platform::dialogs().ShowMessage(band == DefaultBand::Mhz460 ? "该表默认的是 460MHZ 内置电台的频率，请注意！ "
+                                                                : "该表默认的是 230MHZ 内置电台的频率，请注意！ ");
+    const ChannelColumn defaults = DefaultTexts(band);
+    fillColumn(*StringGrid2, kTransmitColumn, defaults);
+    fillColumn(*StringGrid2, kReceiveColumn, defaults);
+    ComboBox4->setCurrentIndex(kAirRate19200Index);
+}
+
+void TForm1::Button19Click()
+{
+    if (portOpen(*this))
+        writeToReceiver(RadioFrames::QueryAirBaudRequest());
+}
+
+void TForm1::Button18Click()
+{
+    if (!portOpen(*this) || !radioUnlocked())
+        return;
+    writeToReceiver(RadioFrames::WriteAirBaudRequest(ComboBox4->currentIndex()));
+    platform::sleepMs(kAirBaudSettleMs);
+    writeToReceiver(RadioFrames::QueryAirBaudRequest());
+}
+
+// A reply too short for what it reports is malformed and, like other
+// malformed replies, ignored; the checksum is not looked at.
+void TForm1::RadioReply(std::string_view package)
+{
+    switch (RadioFrames::ReplyLetter(package)) {
+    case 'b':
+        platform::dialogs().ShowMessage("写频道频率成功!");
+        showStatus(*this, "写频道频率成功!");
+        break;
+    case 'd':
+        showChannelTable(package);
+        break;
+    case 'q':
+        showStatus(*this, "写电台空中波特率成功!");
+        platform::dialogs().ShowMessage("写电台空中波特率成功!");
+        break;
+    case 's':
+        if (const std::optional<bool> is9600 = RadioFrames::AirBaudIs9600(package))
+            showStatus(*this, *is9600 ? "现用电台空中波特率:9600" : "现用电台空中波特率:19200");
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::showChannelTable(std::string_view tableReply)
+{
+    const std::optional<RadioFrames::ChannelCodes> codes = RadioFrames::ReadTableReply(tableReply);
+    if (!codes)
+        return;
+    for (std::size_t channel = 0; channel < RadioFrames::kChannels; ++channel) {
+        StringGrid2->SetCells(kTransmitColumn, rowOf(channel), qtText(FrequencyText(codes->transmit[channel])));
+        StringGrid2->SetCells(kReceiveColumn, rowOf(channel), qtText(FrequencyText(codes->receive[channel])));
+    }
+    showStatus(*this, "读回各频道频率成功!");
+    checkChannelTableAgainstDefaults();
+}
+
+void TForm1::checkChannelTableAgainstDefaults()
+{
+    const std::vector<std::string> messages = DefaultCheckMessages(
+        gridColumn(*StringGrid2, kTransmitColumn), gridColumn(*StringGrid2, kReceiveColumn), chosenBand(*this));
+    for (const std::string& message : messages)
+        platform::dialogs().ShowMessage(message);
+}
