@@ -38,6 +38,14 @@ std::uint16_t DataLength(std::string_view frame)
                                       | static_cast<unsigned char>(frame[5]) << 8);
 }
 
+std::optional<std::string_view> HeldData(std::string_view frame)
+{
+    constexpr std::size_t kHeadAndLength = 6;
+    if (frame.size() < kHeadAndLength || frame.size() - kHeadAndLength < DataLength(frame))
+        return std::nullopt;
+    return frame.substr(kHeadAndLength, DataLength(frame));
+}
+
 bool ChecksumOk(std::string_view frame)
 {
     const std::size_t checked = std::size_t{DataLength(frame)} + 6;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace ReceiverFrames {
@@ -18,6 +19,10 @@ AnsiString BuildFrame(std::string_view type, std::string_view data);
 
 // The data length word of a frame (0 when fewer than 6 bytes are given).
 std::uint16_t DataLength(std::string_view frame);
+
+// The data of a reply frame, when the bytes held reach the head, the length
+// word and every data byte it counts; none for a reply cut short.
+std::optional<std::string_view> HeldData(std::string_view frame);
 
 // True when frame holds at least data length + 7 bytes and the byte after the
 // data equals the XOR of everything before it.

@@ -216,4 +216,15 @@ TEST(ReplyCollector, RandomStreamsInRandomReadsStayWithinTheBuffer)
     }
 }
 
+TEST(ReceiverFrames, HeldDataIsTheDataOnlyWhenEveryByteTheLengthWordCountsIsHeld)
+{
+    const std::string frame = BuildFrame("GA", "abc");
+    EXPECT_EQ(HeldData(frame), std::optional<std::string_view>("abc"));
+    EXPECT_EQ(HeldData(frame.substr(0, 9)), std::optional<std::string_view>("abc")) << "no checksum needed";
+    EXPECT_EQ(HeldData(std::string("$$GA\x00\x00", 6)), std::optional<std::string_view>(""));
+    for (std::size_t cut : {0u, 4u, 5u, 8u})
+        EXPECT_FALSE(HeldData(frame.substr(0, cut))) << cut;
+    EXPECT_FALSE(HeldData(std::string("$$GA\xFF\xFF", 6) + std::string(300, 'x')));
+}
+
 }  // namespace
