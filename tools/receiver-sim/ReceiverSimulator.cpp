@@ -50,21 +50,26 @@ void ReceiverSimulator::installReceiverHandlers()
     // switches the sound, which has no reply.
     handlers_["$$SI"] = [this](const Request& request) {
         if (request.bytes.size() != kEmptyFrameSize)
-            return std::string();
+            return output_.switchSound(request);
         std::lock_guard lock(mutex_);
         return earlierInstrumentInfoReply(identity_);
     };
     handlers_["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
-    handlers_["log gpgga ontime 1"] = [this](const Request&) {
-        nextNmea_ = Clock::now() + nmeaInterval();
-        return std::string();
-    };
-    const Handler stopOutput = [this](const Request&) {
+    modem_.install(*this);
+    output_.install(*this);
+    odm_.install(*this, [this] {
+        std::lock_guard lock(mutex_);
+        return identity_.hostFirmware;
+    });
+    passwords_.install(*this);
+}
+
+void ReceiverSimulator::setNmeaOutput(bool on)
+{
+    if (!on)
         nextNmea_.reset();
-        return std::string();
-    };
-    handlers_["unlogall com1"] = stopOutput;
-    handlers_["Unlogall"] = stopOutput;
+    else if (!nextNmea_)
+        nextNmea_ = Clock::now() + nmeaInterval();
 }
 
 void ReceiverSimulator::start()
