@@ -54,7 +54,6 @@ constexpr std::size_t kDecodedLoginScan = 100;
 constexpr std::size_t kApnFieldWidth = 50;
 constexpr std::uint16_t kApnLength = 2 * kApnFieldWidth;
 
-constexpr std::uint16_t kBandReplyLength = 3;
 
 // The group number's last three digits go into a byte, the rest into a
 // 16-bit word. A group of three digits or fewer has no rest: its word is 0.

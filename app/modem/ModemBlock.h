@@ -78,6 +78,7 @@ std::optional<std::pair<AnsiString, AnsiString>> ReadApn(std::string_view data);
 
 // The "$$GF" frame that sets the band of the band list's item (-1: none).
 AnsiString BuildBandWrite(int itemIndex);
+inline constexpr std::size_t kBandReplyLength = 3;
 // The band list item a "$$GF" reply of length 3 selects, by the module
 // code it carries and the module type identification found; none leaves
 // the list as it is.
