@@ -2,6 +2,7 @@
 // model key, brand and model code, read, written and filled from presets.
 #include "app/window/TForm1.h"
 
+#include "app/link/FieldWriters.h"
 #include "app/link/ReceiverFrames.h"
 #include "app/odm/OdmRecord.h"
 #include "platform/qt/WidgetText.h"
@@ -19,7 +20,7 @@ constexpr std::uint8_t kFirstFirmwareWithModelCode = 47;
 
 AnsiString trimmedText(const QString& text)
 {
-    return toGbk(text.trimmed());
+    return AnsiString(FieldWriters::Trimmed(toGbk(text)));
 }
 
 }  // namespace
