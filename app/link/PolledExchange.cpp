@@ -5,6 +5,7 @@
 #include "platform/Tick.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -26,15 +27,19 @@ private:
 
 }  // namespace
 
-PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs)
-    : reply_(head), complete_(std::move(complete)), deadlineMs_(deadlineMs)
+PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs,
+                               Packaging packaging, ReceiverFrames::HeadSearch search)
+    : reply_(head, ReceiverFrames::kCollectCapacity, search), complete_(std::move(complete)),
+      deadlineMs_(deadlineMs), packaging_(packaging)
 {
 }
 
 bool PolledExchange::Run(TZelCustomCommDevice& device, std::string_view request, std::uint32_t& startTick,
                          std::uint32_t& nowTick)
 {
-    PackagingOffWhileWaiting packagingOff(device);
+    std::optional<PackagingOffWhileWaiting> packagingOff;
+    if (packaging_ == Packaging::SwitchedOff)
+        packagingOff.emplace(device);
     ReceiverLink::WriteWhole(device, request);
     startTick = nowTick = platform::tickCount();
     char buffer[ReceiverFrames::kPollReadSize];

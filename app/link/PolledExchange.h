@@ -1,7 +1,9 @@
 #pragma once
 // A reply awaited inside the handler that sends the request: packaging is
 // switched off before the request is written, so the packet layer cannot take
-// a quick reply into a package, and raw bytes are read; the reply's head is
+// a quick reply into a package, and raw bytes are read (or, for exchanges
+// that leave packaging on, whole packages, which the reply dispatcher then
+// never sees); the reply's head is
 // sought across reads, and the wait ends when the reply is complete or more
 // than the deadline has passed since the request was written. The window does
 // not repaint meanwhile.
@@ -19,14 +21,18 @@ public:
     // at the last look at the tick.
     using CompletionTest = std::function<bool(const ReceiverFrames::ReplyCollector& reply, std::uint32_t elapsedMs)>;
 
-    PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs);
+    enum class Packaging { SwitchedOff, LeftOn };
+
+    PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs,
+                   Packaging packaging = Packaging::SwitchedOff,
+                   ReceiverFrames::HeadSearch search = ReceiverFrames::HeadSearch::AcrossReads);
 
     // Writes the request (throwing Exception when the device does not take
     // it whole) and waits for its reply. startTick and nowTick are the
     // caller's poll ticks, kept up to date while it waits. True when the reply
     // is complete; false when the deadline passed or the reply outgrew the
-    // collect buffer before it was complete. Packaging is on again when it
-    // returns, on every path.
+    // collect buffer before it was complete. Packaging switched off for the
+    // wait is on again when it returns, on every path.
     bool Run(TZelCustomCommDevice& device, std::string_view request, std::uint32_t& startTick,
              std::uint32_t& nowTick);
 
@@ -37,4 +43,5 @@ private:
     ReceiverFrames::ReplyCollector reply_;
     CompletionTest complete_;
     std::uint32_t deadlineMs_;
+    Packaging packaging_;
 };

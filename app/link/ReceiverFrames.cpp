@@ -38,6 +38,14 @@ std::uint16_t DataLength(std::string_view frame)
                                       | static_cast<unsigned char>(frame[5]) << 8);
 }
 
+std::optional<std::string_view> HeldData(std::string_view frame)
+{
+    constexpr std::size_t kHeadAndLength = 6;
+    if (frame.size() < kHeadAndLength || frame.size() - kHeadAndLength < DataLength(frame))
+        return std::nullopt;
+    return frame.substr(kHeadAndLength, DataLength(frame));
+}
+
 bool ChecksumOk(std::string_view frame)
 {
     const std::size_t checked = std::size_t{DataLength(frame)} + 6;
@@ -51,13 +59,17 @@ bool PollDeadlinePassed(std::uint32_t startTick, std::uint32_t nowTick, std::uin
     return static_cast<std::uint32_t>(nowTick - startTick) > deadlineMs;
 }
 
-ReplyCollector::ReplyCollector(std::string_view head, std::size_t capacity)
-    : head_(head), capacity_(capacity)
+ReplyCollector::ReplyCollector(std::string_view head, std::size_t capacity, HeadSearch search)
+    : head_(head), capacity_(capacity), search_(search)
 {
 }
 
 void ReplyCollector::Feed(std::string_view bytes)
 {
+    if (search_ == HeadSearch::AtReadStart) {
+        takeRead(bytes);
+        return;
+    }
     for (char byte : bytes) {
         if (HeadComplete()) {
             if (collected_.size() >= capacity_) {
@@ -73,6 +85,15 @@ void ReplyCollector::Feed(std::string_view bytes)
             matched_ = 0;
         }
     }
+}
+
+void ReplyCollector::takeRead(std::string_view bytes)
+{
+    if (!bytes.starts_with(head_))
+        return;
+    matched_ = head_.size();
+    overflowed_ = bytes.size() > capacity_;
+    collected_ = bytes.substr(0, capacity_);
 }
 
 std::size_t ReplyCollector::CountAfterHead() const

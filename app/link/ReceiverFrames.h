@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace ReceiverFrames {
@@ -18,6 +19,10 @@ AnsiString BuildFrame(std::string_view type, std::string_view data);
 
 // The data length word of a frame (0 when fewer than 6 bytes are given).
 std::uint16_t DataLength(std::string_view frame);
+
+// The data of a reply frame, when the bytes held reach the head, the length
+// word and every data byte it counts; none for a reply cut short.
+std::optional<std::string_view> HeldData(std::string_view frame);
 
 // True when frame holds at least data length + 7 bytes and the byte after the
 // data equals the XOR of everything before it.
@@ -51,13 +56,21 @@ inline constexpr std::size_t kCollectCapacity = 300;
 // 2^32, so the difference is taken unsigned.
 bool PollDeadlinePassed(std::uint32_t startTick, std::uint32_t nowTick, std::uint32_t deadlineMs);
 
+// Where a reply head may stand in what the reads return.
+enum class HeadSearch {
+    AcrossReads,   // anywhere, even split over two reads
+    AtReadStart,   // only at the start of one read (a whole package)
+};
+
 // Finds a four-byte reply head in bytes that arrive over several reads and
 // collects the reply from its head on. A byte that breaks a partial match
 // restarts the search without being tried as a new first byte, so "$$$SH" is
-// not taken for "$$SH".
+// not taken for "$$SH". Searching only at a read's start, the collector
+// holds the latest read that begins with the head.
 class ReplyCollector {
 public:
-    explicit ReplyCollector(std::string_view head, std::size_t capacity = kCollectCapacity);
+    explicit ReplyCollector(std::string_view head, std::size_t capacity = kCollectCapacity,
+                            HeadSearch search = HeadSearch::AcrossReads);
 
     void Feed(std::string_view bytes);
 
@@ -70,8 +83,11 @@ public:
     bool Overflowed() const { return overflowed_; }
 
 private:
+    void takeRead(std::string_view bytes);
+
     AnsiString head_;
     std::size_t capacity_;
+    HeadSearch search_;
     std::size_t matched_ = 0;
     AnsiString collected_;
     bool overflowed_ = false;

@@ -7,4 +7,13 @@ void TForm1::bindReplyRoutes()
 {
     using ReplyRecognition::ReplyKind;
     ReplyRoutes[ReplyKind::RadioFrame] = [this](std::string_view package, std::size_t) { RadioReply(package); };
+    const auto settingsReply = [this](bool (TForm1::*show)(std::string_view)) {
+        return [this, show](std::string_view package, std::size_t) {
+            showSettingsReply(package, [this, show](std::string_view data) { return (this->*show)(data); });
+        };
+    };
+    ReplyRoutes[ReplyKind::ApnSettings] = settingsReply(&TForm1::showApn);
+    ReplyRoutes[ReplyKind::ModemBlock] = settingsReply(&TForm1::showModemBlock);
+    ReplyRoutes[ReplyKind::ModuleBand] = settingsReply(&TForm1::showBand);
+    ReplyRoutes[ReplyKind::OdmInformation] = settingsReply(&TForm1::showOdmRecord);
 }

@@ -2,6 +2,7 @@
 // and the ODM presets.
 #include "app/window/TForm1.h"
 
+#include "app/odm/OdmRecord.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/qt/WidgetText.h"
@@ -54,6 +55,7 @@ const Setting Settings[] = {
 };
 
 const char* const OdmSection = "ODM";
+const char* const OdmPresetDefault = "Default,Default";
 
 const struct {
     const char* key;
@@ -62,6 +64,9 @@ const struct {
     {"Kt7", "Orvane,[KTR7A]"},          {"Kt9", "Orvane,[KTR9B]"},    {"Kt7 Pro", "Orvane,[KTR7A]"},
     {"QS410", "Brenlow,[KTR7A]"},       {"Tovu", "Castrel,[KTR7A]"},  {"R4-02", "Dunmore Group,[KTR7A]"},
 };
+
+const platform::MessageRequest ReadFailure{"读取配置文件config.txt失败!", "信息提示!",
+                                           platform::MessageIcon::Information, platform::MessageButtons::Ok};
 
 [[noreturn]] void endProgram(const platform::MessageRequest& message)
 {
@@ -105,8 +110,7 @@ void TForm1::ReadConfigFile()
         }
         readOdmSection(ini);
     } catch (const IniFileError&) {
-        endProgram({"读取配置文件config.txt失败!", "信息提示!", platform::MessageIcon::Information,
-                    platform::MessageButtons::Ok});
+        endProgram(ReadFailure);
     }
 }
 
@@ -118,8 +122,22 @@ void TForm1::readOdmSection(const IniFile& ini)
     if (keys.empty())
         return;
     ComboBox6->setCurrentIndex(0);
-    const QString value = fromGbk(ini.ReadString(OdmSection, keys.front(), "Default,Default"));
-    const qsizetype comma = value.indexOf(',');
-    Edit27->setText(comma < 0 ? value : value.left(comma));
-    Edit32->setText(comma < 0 ? QString() : value.mid(comma + 1));
+    showOdmPreset(ini.ReadString(OdmSection, keys.front(), OdmPresetDefault));
+}
+
+void TForm1::readOdmPreset(const AnsiString& modelKey)
+{
+    try {
+        const IniFile ini(IniPath);
+        showOdmPreset(ini.ReadString(OdmSection, modelKey, OdmPresetDefault));
+    } catch (const IniFileError&) {
+        endProgram(ReadFailure);
+    }
+}
+
+void TForm1::showOdmPreset(const AnsiString& value)
+{
+    const auto [brand, modelCode] = OdmRecord::SplitPreset(value);
+    Edit27->setText(fromGbk(brand));
+    Edit32->setText(fromGbk(modelCode));
 }

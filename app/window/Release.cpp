@@ -10,6 +10,9 @@ const Release& Release::current()
         .earlierIdentification = false,
         .knowsOnlyEarlyModules = false,
         .scansOnlyPackageStart = false,
+        .modemLongLogin = true,
+        .soundOffState = 0x55,
+        .odmExtendedRecord = true,
     };
     return release;
 }
@@ -24,6 +27,9 @@ const Release& Release::earlier()
         .earlierIdentification = true,
         .knowsOnlyEarlyModules = true,
         .scansOnlyPackageStart = true,
+        .modemLongLogin = false,
+        .soundOffState = 0x00,
+        .odmExtendedRecord = false,
     };
     return release;
 }

@@ -2,6 +2,7 @@
 // What sets one release of the program apart from the other. Both programs
 // build the same windows; the release value handed to the main window
 // decides these differences.
+#include <cstdint>
 #include <string>
 
 struct Release {
@@ -15,6 +16,10 @@ struct Release {
     bool earlierIdentification;
     bool knowsOnlyEarlyModules;        // GPRS module types 1 to 5, band list left alone
     bool scansOnlyPackageStart;        // file-list and delete replies only at a package's start
+    // Modem, output and ODM pages.
+    bool modemLongLogin;               // logins over 29 characters continue at block offset 160 (length 190)
+    std::uint8_t soundOffState;        // third data byte of the sound-off frame
+    bool odmExtendedRecord;            // the ODM record with a model code, for host firmware 47 and above
 
     std::string caption() const { return captionTitle + version; }
 

@@ -11,10 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 class IniFile;
@@ -92,6 +94,41 @@ public:
     // returns OK. Without one they throw std::logic_error.
     TForm2* UnlockDialog = nullptr;
 
+    // Data-link modem page: the GC block, the APN block, the band.
+    void Button11Click();
+    void Button12Click();
+    // Warn while the user types; the text stays as typed.
+    void Edit5Change();
+    void Edit6Change();
+    void Edit7Change();
+    void Edit8Change();
+    void Edit9Change();
+    void Button20Click();
+    void Button21Click();
+    void Button28Click();
+    void Button29Click();
+
+    // Output page: GGA output, closing it, the signal test, the display and
+    // the sound switch.
+    void Button22Click();
+    void Button23Click();
+    void Button27Click();
+    void Button24Click();
+    void Button25Click();
+    void Button26Click();
+    void Button30Click();
+    void Button31Click();
+    void Label1Click();
+
+    // ODM information: read, write, and fill from a preset.
+    void Button32Click();
+    void Button33Click();
+    void ComboBox6Change();
+
+    // Passwords: the remote-connection password and the WiFi password.
+    void Button34Click();
+    void Button37Click();
+
     const Release& release() const { return release_; }
 
     // Full path of recvcfg.ini; empty in a release without a settings file.
@@ -131,6 +168,32 @@ private:
     // reply from its head on, or nothing when the deadline passed first.
     std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
                                           PolledExchange::CompletionTest complete, std::uint32_t deadlineMs);
+    // Modem, output, ODM and password pages.
+    // False, after telling the user with message, when the port is closed.
+    bool portOpenElseTell(const std::string& message);
+    // A settings reply (GC, GA, GF, WV): length 0 confirms a write; other
+    // data is shown by show, which tells whether it knew the length. A reply
+    // cut short is ignored.
+    void showSettingsReply(std::string_view package, const std::function<bool(std::string_view data)>& show);
+    bool showModemBlock(std::string_view data);
+    bool showApn(std::string_view data);
+    bool showBand(std::string_view data);
+    bool showOdmRecord(std::string_view data);
+    void warnWhileTyping(const QLineEdit* edit, std::size_t rule);
+    // When the port is open: each write followed by its pause in ms, then
+    // the status text (UTF-8) when one is given; else the port-closed message.
+    void sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+                      const char* status = nullptr);
+    void readOdmPreset(const AnsiString& modelKey);
+    void showOdmPreset(const AnsiString& value);
+    // The password exchanges: packaging stays on and the reply is sought in
+    // whole packages; with headAtPackageStart only a package that begins
+    // with the head counts.
+    std::optional<AnsiString> askReceiverByPackages(std::string_view request, std::string_view replyHead,
+                                                    bool headAtPackageStart,
+                                                    PolledExchange::CompletionTest complete,
+                                                    std::uint32_t deadlineMs);
+
     void openPort();
     void closePort();
     // Identifies the receiver after opening or on refresh, in the release's order.

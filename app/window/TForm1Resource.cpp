@@ -258,6 +258,9 @@ void TForm1Resource::createOtherPage(QWidget* page)
 
     Label28 = label(page, "Label28", "ODM:", {6, 68, 36, 20});
     ComboBox6 = combo(page, "ComboBox6", {}, {42, 66, 96, 22});
+    // A model key may be typed as well as chosen from the presets.
+    ComboBox6->setEditable(true);
+    ComboBox6->setInsertPolicy(QComboBox::NoInsert);
     Edit27 = edit(page, "Edit27", "Orvane", {144, 66, 110, 22});
     Edit32 = edit(page, "Edit32", "ODM", {260, 66, 106, 22});
     Button32 = button(page, "Button32", "Get ODM Information", {6, 89, 150, 20});

@@ -3,6 +3,8 @@
 #include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/WireFrames.h"
 
+#include <algorithm>
+
 namespace receiver_sim {
 
 std::vector<TimedWrite> faultedWrites(std::string reply, const Fault& fault)
@@ -14,7 +16,9 @@ std::vector<TimedWrite> faultedWrites(std::string reply, const Fault& fault)
         if (at != std::string::npos)
             reply[at] = static_cast<char>(reply[at] ^ 0x5A);
     }
-    std::string bytes = fault.leadingGarbage + reply;
+    if (fault.truncateTo)
+        reply.resize(std::min(reply.size(), *fault.truncateTo));
+    std::string bytes = fault.leadingGarbage + reply + fault.trailing;
     if (fault.splitAt == 0 || fault.splitAt >= bytes.size())
         return {{fault.delay, std::move(bytes)}};
     return {{fault.delay, bytes.substr(0, fault.splitAt)}, {fault.splitPause, bytes.substr(fault.splitAt)}};

@@ -1,6 +1,7 @@
 #pragma once
 // Ways the simulated receiver can misbehave when it answers, on request.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Fault {
     std::size_t splitAt = 0;     // > 0: the reply goes out in two writes, the first this long
     std::chrono::milliseconds splitPause{100};
     std::chrono::milliseconds delay{0};  // before the (first) write
+    std::optional<std::size_t> truncateTo{};  // the reply cut to this many bytes
+    std::string trailing{};      // sent right behind the reply, as part of it
 };
 
 // One write to the tool, after a pause counted from the previous one.

@@ -50,29 +50,38 @@ void ReceiverSimulator::installReceiverHandlers()
     // switches the sound, which has no reply.
     handlers_["$$SI"] = [this](const Request& request) {
         if (request.bytes.size() != kEmptyFrameSize)
-            return std::string();
+            return output_.switchSound(request);
         std::lock_guard lock(mutex_);
         return earlierInstrumentInfoReply(identity_);
     };
     handlers_["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
-    handlers_["log gpgga ontime 1"] = [this](const Request&) {
-        nextNmea_ = Clock::now() + nmeaInterval();
-        return std::string();
-    };
-    const Handler stopOutput = [this](const Request&) {
-        nextNmea_.reset();
-        return std::string();
-    };
-    handlers_["unlogall com1"] = stopOutput;
-    handlers_["Unlogall"] = stopOutput;
+    modem_.install(*this);
+    output_.install(*this);
+    odm_.install(*this, [this] {
+        std::lock_guard lock(mutex_);
+        return identity_.hostFirmware;
+    });
+    passwords_.install(*this);
     installRadioHandlers();
 }
 
+// "$$GQ" carries the radio's pass-through codes as well as the signal test's.
 void ReceiverSimulator::installRadioHandlers()
 {
-    handlers_["$$GQ"] = [this](const Request& request) { return radio_.passThrough(request); };
+    const Handler signalTest = handlers_["$$GQ"];
+    handlers_["$$GQ"] = [this, signalTest](const Request& request) {
+        return radio_.passThrough(request) + (signalTest ? signalTest(request) : std::string());
+    };
     for (char letter : {'c', 'a', 'r', 'p'})
         handlers_[radioKey(letter)] = [this](const Request& request) { return radio_.answer(request); };
+}
+
+void ReceiverSimulator::setNmeaOutput(bool on)
+{
+    if (!on)
+        nextNmea_.reset();
+    else if (!nextNmea_)
+        nextNmea_ = Clock::now() + nmeaInterval();
 }
 
 void ReceiverSimulator::start()

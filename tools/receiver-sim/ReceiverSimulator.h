@@ -6,6 +6,10 @@
 #include "tools/receiver-sim/ComLink.h"
 #include "tools/receiver-sim/Fault.h"
 #include "tools/receiver-sim/Identity.h"
+#include "tools/receiver-sim/ModemHandlers.h"
+#include "tools/receiver-sim/OdmHandlers.h"
+#include "tools/receiver-sim/OutputHandlers.h"
+#include "tools/receiver-sim/PasswordHandlers.h"
 #include "tools/receiver-sim/PseudoTerminal.h"
 #include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/Request.h"
@@ -58,6 +62,16 @@ public:
     // The internal radio: its table and air baud, set and read by tests.
     Radio& radio() { return radio_; }
 
+    // Starts or stops GGA output on the link; for handlers, on the
+    // simulator's thread.
+    void setNmeaOutput(bool on);
+
+    // What the receiver keeps of each page, for tests to read and preset.
+    PageState<ModemState>& modem() { return modem_.state; }
+    PageState<OutputState>& outputs() { return output_.state; }
+    PageState<OdmState>& odm() { return odm_.state; }
+    PageState<PasswordState>& passwords() { return passwords_.state; }
+
     std::string received() const;
     void clearReceived();
     // Waits until done(received bytes) holds or the timeout passes; returns
@@ -98,6 +112,10 @@ private:
     std::chrono::milliseconds nmeaInterval_{1000};
     std::string received_;
     Radio radio_;
+    ModemHandlers modem_;
+    OutputHandlers output_;
+    OdmHandlers odm_;
+    PasswordHandlers passwords_;
 
     // Owned by the simulator's thread; its handlers run there too.
     std::deque<ScheduledWrite> scheduled_;

@@ -33,6 +33,16 @@ std::size_t dollarDataLength(std::string_view frame)
     return static_cast<unsigned char>(frame[4]) | static_cast<unsigned char>(frame[5]) << 8;
 }
 
+std::string_view dollarData(std::string_view frame)
+{
+    return frame.substr(6, dollarDataLength(frame));
+}
+
+std::string fieldText(std::string_view field)
+{
+    return std::string(field.substr(0, field.find('\0')));
+}
+
 std::size_t checksumOffset(std::string_view frame)
 {
     if (frame.size() < 6)

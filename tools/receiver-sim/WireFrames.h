@@ -17,6 +17,12 @@ std::string dollarFrame(std::string_view type, std::string_view data);
 // least 6).
 std::size_t dollarDataLength(std::string_view frame);
 
+// The data of a whole "$$" frame.
+std::string_view dollarData(std::string_view frame);
+
+// A fixed-width text field up to its first NUL.
+std::string fieldText(std::string_view field);
+
 // Offset of a "$$" frame's checksum byte, or npos when bytes is shorter.
 std::size_t checksumOffset(std::string_view frame);
 

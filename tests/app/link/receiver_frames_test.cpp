@@ -216,4 +216,33 @@ TEST(ReplyCollector, RandomStreamsInRandomReadsStayWithinTheBuffer)
     }
 }
 
+TEST(ReceiverFrames, HeldDataIsTheDataOnlyWhenEveryByteTheLengthWordCountsIsHeld)
+{
+    const std::string frame = BuildFrame("GA", "abc");
+    EXPECT_EQ(HeldData(frame), std::optional<std::string_view>("abc"));
+    EXPECT_EQ(HeldData(frame.substr(0, 9)), std::optional<std::string_view>("abc")) << "no checksum needed";
+    EXPECT_EQ(HeldData(std::string("$$GA\x00\x00", 6)), std::optional<std::string_view>(""));
+    for (std::size_t cut : {0u, 4u, 5u, 8u})
+        EXPECT_FALSE(HeldData(frame.substr(0, cut))) << cut;
+    EXPECT_FALSE(HeldData(std::string("$$GA\xFF\xFF", 6) + std::string(300, 'x')));
+}
+
+TEST(ReplyCollector, SearchingAtReadStartHoldsTheLatestReadThatBeginsWithTheHead)
+{
+    ReplyCollector collector("$$GY", kCollectCapacity, ReceiverFrames::HeadSearch::AtReadStart);
+    collector.Feed("x$$GY\x01\x00\x00");
+    EXPECT_FALSE(collector.HeadComplete()) << "a head after other bytes does not count";
+    collector.Feed("$$G");
+    collector.Feed("Y\x01\x00\x00");
+    EXPECT_FALSE(collector.HeadComplete()) << "nor one split over two reads";
+    collector.Feed(std::string("$$GY\x02\x00\x00\x00", 8));
+    collector.Feed("noise");
+    EXPECT_EQ(collector.Collected(), std::string("$$GY\x02\x00\x00\x00", 8));
+    collector.Feed(std::string("$$GY\x01\x00\x03", 7));
+    EXPECT_EQ(collector.Collected(), std::string("$$GY\x01\x00\x03", 7));
+    collector.Feed("$$GY" + std::string(kCollectCapacity, 'z'));
+    EXPECT_TRUE(collector.Overflowed());
+    EXPECT_EQ(collector.Collected().size(), kCollectCapacity);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/ByteString.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/WorkingFolder.h"
 #include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/ReceiverSimulator.h"
@@ -166,7 +167,8 @@ TEST_P(RadioPageTest, PassThroughCodeFollowsTheBoardType)
     form.Button16->click();
     EXPECT_EQ(receivedAtLeast(10), bytes({0x24, 0x24, 0x47, 0x51, 0x01, 0x00, 0x0A, 0x1D, 0x0D, 0x0A}));
     EXPECT_EQ(form.Label1->text(), u("主机模块已进入数据链直通方式！"));
-    EXPECT_EQ(sim.radio().passThroughCode(), 10);
+    // The receiver records the request before it acts on it.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return sim.radio().passThroughCode() == 10; }));
     EXPECT_TRUE(dialogs.texts().empty());
 }
 

@@ -1,0 +1,202 @@
+// The data-link modem pages "GPRS参数设置" and "APN参数设置": reading and
+// writing the modem block, the APN user and password and the module band,
+// and the warnings while the user types.
+#include "app/window/TForm1.h"
+
+#include "app/link/ReceiverFrames.h"
+#include "app/modem/ModemBlock.h"
+#include "platform/Dialogs.h"
+#include "platform/Tick.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using platform::fromGbk;
+using platform::qtText;
+using platform::toGbk;
+
+namespace {
+
+const std::string kPortClosed = "串口未打开!请先打开串口";
+const char* const kReadDone = "参数读取完毕！";
+
+// Edit5 - Edit9, in that order.
+constexpr ModemBlock::TypingRule kTypingRules[] = {
+    {7, "用户组号超过长度！", false},
+    {3, "小组号超过长度！", false},
+    {15, "IP超过长度！", true},
+    {5, "端口超过长度！", false},
+    {16, "电话号码超过长度！", false},
+};
+
+}  // namespace
+
+bool TForm1::portOpenElseTell(const std::string& message)
+{
+    if (ZelCommDevice1->fGetActive())
+        return true;
+    platform::dialogs().ShowMessage(message);
+    return false;
+}
+
+void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+                          const char* status)
+{
+    if (!portOpenElseTell(kPortClosed))
+        return;
+    for (const auto& [bytes, pauseMs] : writesAndPauses) {
+        writeToReceiver(bytes);
+        if (pauseMs != 0)
+            platform::sleepMs(pauseMs);
+    }
+    if (status)
+        Label1->setText(qtText(status));
+}
+
+void TForm1::showSettingsReply(std::string_view package, const std::function<bool(std::string_view)>& show)
+{
+    const std::optional<std::string_view> data = ReceiverFrames::HeldData(package);
+    if (!data)
+        return;
+    if (data->empty())
+        Label1->setText(qtText("参数设置成功！"));
+    else if (show(*data))
+        Label1->setText(qtText(kReadDone));
+}
+
+void TForm1::Button11Click()
+{
+    sendCommands({{ReceiverFrames::kUnlogallCom1, 0}, {ReceiverFrames::BuildFrame("GC", ""), 0}}, "正在读参数......");
+}
+
+void TForm1::Button12Click()
+{
+    if (!ZelCommDevice1->fGetActive()) {
+        Label1->setText(qtText("通讯串口没有打开！"));
+        platform::dialogs().ShowMessage(kPortClosed);
+        return;
+    }
+    ModemBlock::Settings settings;
+    settings.networkIndex = ComboBox2->currentIndex();
+    settings.communicationIndex = ComboBox3->currentIndex();
+    settings.group = toGbk(Edit5->text());
+    settings.subGroup = toGbk(Edit6->text());
+    settings.serverIp = toGbk(Edit7->text());
+    settings.port = toGbk(Edit8->text());
+    settings.dialUpMaster = CheckBox1->isChecked();
+    settings.dialNumber = toGbk(Edit9->text());
+    settings.accessPoint = toGbk(Edit10->text());
+    settings.corsUser = toGbk(Edit11->text());
+    settings.corsPassword = toGbk(Edit12->text());
+    settings.stream = toGbk(Edit13->text());
+    settings.useWebAddress = CheckBox2->isChecked();
+    settings.webAddress = toGbk(Edit20->text());
+    const std::optional<AnsiString> frame =
+        ModemBlock::BuildWrite(settings, HostFirmwareVersion, {release_.modemLongLogin},
+                               [](const std::string& message) { platform::dialogs().ShowMessage(message); });
+    if (!frame)
+        return;
+    writeToReceiver(*frame);
+    Label1->setText(qtText("正在设置参数....."));
+}
+
+bool TForm1::showModemBlock(std::string_view data)
+{
+    const std::optional<ModemBlock::Shown> shown = ModemBlock::ReadBlock(data, {release_.modemLongLogin});
+    if (!shown)
+        return false;
+    ComboBox2->setCurrentIndex(shown->networkIndex);
+    ComboBox3->setCurrentIndex(shown->communicationIndex);
+    Edit5->setText(fromGbk(shown->group));
+    Edit6->setText(fromGbk(shown->subGroup));
+    Edit7->setText(fromGbk(shown->serverIp));
+    Edit8->setText(fromGbk(shown->port));
+    CheckBox1->setChecked(shown->dialUpMaster);
+    Edit9->setText(fromGbk(shown->dialNumber));
+    Edit10->setText(fromGbk(shown->accessPoint));
+    Edit11->setText(fromGbk(shown->corsUser));
+    Edit12->setText(fromGbk(shown->corsPassword));
+    Edit13->setText(fromGbk(shown->stream));
+    if (shown->webAddress) {
+        CheckBox2->setChecked(shown->webAddress->first);
+        Edit20->setText(fromGbk(shown->webAddress->second));
+    }
+    ApplyModemPageState();
+    return true;
+}
+
+void TForm1::warnWhileTyping(const QLineEdit* edit, std::size_t rule)
+{
+    for (const std::string& warning : ModemBlock::TypingWarnings(toGbk(edit->text()), kTypingRules[rule]))
+        platform::dialogs().ShowMessage(warning);
+}
+
+void TForm1::Edit5Change()
+{
+    warnWhileTyping(Edit5, 0);
+}
+
+void TForm1::Edit6Change()
+{
+    warnWhileTyping(Edit6, 1);
+}
+
+void TForm1::Edit7Change()
+{
+    warnWhileTyping(Edit7, 2);
+}
+
+void TForm1::Edit8Change()
+{
+    warnWhileTyping(Edit8, 3);
+}
+
+void TForm1::Edit9Change()
+{
+    warnWhileTyping(Edit9, 4);
+}
+
+void TForm1::Button20Click()
+{
+    sendCommands({{ModemBlock::BuildApnWrite(toGbk(Edit21->text()), toGbk(Edit22->text())), 0}},
+                 "正在设置APN参数.....");
+}
+
+void TForm1::Button21Click()
+{
+    sendCommands({{ReceiverFrames::BuildFrame("GA", ""), 0}}, "读取APN参数......");
+}
+
+bool TForm1::showApn(std::string_view data)
+{
+    const auto apn = ModemBlock::ReadApn(data);
+    if (!apn)
+        return false;
+    Edit21->setText(fromGbk(apn->first));
+    Edit22->setText(fromGbk(apn->second));
+    ApplyModemPageState();
+    return true;
+}
+
+void TForm1::Button28Click()
+{
+    sendCommands({{ModemBlock::BuildBandWrite(ComboBox5->currentIndex()), 0}}, "正在设置频段参数.....");
+}
+
+void TForm1::Button29Click()
+{
+    sendCommands({{ReceiverFrames::BuildFrame("GF", ""), 0}}, "正在读取频段参数.....");
+}
+
+bool TForm1::showBand(std::string_view data)
+{
+    if (data.size() != ModemBlock::kBandReplyLength)
+        return false;
+    // An item beyond the list selects none.
+    if (const std::optional<int> item = ModemBlock::BandItem(data, ModuleType))
+        ComboBox5->setCurrentIndex(*item >= 0 && *item < ComboBox5->count() ? *item : -1);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The two passwords the receiver keeps: the remote-connection password a
+// handheld controller logs in with, sent as its MD5 digest (type IC), and
+// the WiFi password (type GY). Passwords are GBK bytes as typed.
+#include "platform/AnsiString.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace PasswordRules {
+
+// Why the remote-connection password cannot be sent (UTF-8), checked in
+// order: empty, unlike its confirmation, a character other than an ASCII
+// letter or digit. None when it can.
+std::optional<std::string> RemotePasswordRefusal(std::string_view password, std::string_view confirmation);
+
+// The 32 lower-case hexadecimal characters of the MD5 digest of password.
+AnsiString Md5Hex(std::string_view password);
+// "$$IC" with the digest's hexadecimal text as its data (41 bytes).
+AnsiString RemotePasswordFrame(std::string_view password);
+
+// Why the WiFi password cannot be sent: empty, or outside 8-30 bytes.
+std::optional<std::string> WifiPasswordRefusal(std::string_view password);
+// "$$GY": the receiver's factory password in the old-password field, the
+// new one in the next (69 bytes).
+AnsiString WifiPasswordFrame(std::string_view password);
+// Whether a package read while waiting is the WiFi answer: "$$GY" at its
+// very start with a data length of 1.
+bool IsWifiAnswer(std::string_view package);
+// The message for the answer's status byte; none for a status it does not
+// name.
+std::optional<std::string> WifiStatusMessage(std::uint8_t status);
+
+}  // namespace PasswordRules

@@ -1,0 +1,78 @@
+#pragma once
+// Window tests of a page of the main window against the simulated receiver
+// on a real pseudo-terminal: a window of either release, opened on the
+// simulator's port, with the identification bytes already taken off what
+// the receiver got.
+#include "app/window/Unit1.h"
+#include "platform/qt/QtGuiQueue.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TemporaryComDir.h"
+#include "tests/support/WorkingFolder.h"
+#include "tools/receiver-sim/ReceiverSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace pagetest {
+
+using namespace std::chrono_literals;
+
+inline QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+// Types text into a box as the user would, key by key.
+inline void typeInto(QLineEdit* edit, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+class PageWindowTest : public ::testing::Test {
+protected:
+    PageWindowTest()
+    {
+        platform::installQtGuiQueue();
+        comName = sim.publish(comDir.path());
+        sim.start();
+    }
+
+    // A window of the release opened on the simulator's port; what the
+    // identification sent and showed is cleared.
+    std::unique_ptr<TForm1> openedWindow(const Release& release)
+    {
+        auto form = std::make_unique<TForm1>(release);
+        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(u(comName)));
+        form->Button1Click();
+        EXPECT_TRUE(form->ZelCommDevice1->fGetActive());
+        // Replies that come after the identification are handled first.
+        runEventLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+        sim.clearReceived();
+        dialogs.messages.clear();
+        return form;
+    }
+
+    // What the receiver got, once it got at least count bytes.
+    std::string receivedAtLeast(std::size_t count)
+    {
+        sim.waitForReceived([&](const std::string& bytes) { return bytes.size() >= count; }, 10s);
+        return sim.received();
+    }
+
+    WorkingFolder folder;
+    ScriptedDialogs dialogs;
+    testsupport::TemporaryComDir comDir;
+    receiver_sim::ReceiverSimulator sim;
+    std::string comName;
+};
+
+}  // namespace pagetest
