@@ -19,6 +19,11 @@ constexpr std::size_t kOutboxLimit = 4096;
 // A "$$" frame without data: head, length word, checksum, CR LF.
 constexpr std::size_t kEmptyFrameSize = 9;
 
+ReceiverSimulator::DelayedHandler answeringAtOnce(ReceiverSimulator::Handler handler)
+{
+    return [handler = std::move(handler)](const Request& request) { return DelayedReply{{}, handler(request)}; };
+}
+
 }  // namespace
 
 ReceiverSimulator::ReceiverSimulator(Identity identity)
@@ -38,24 +43,25 @@ ReceiverSimulator::~ReceiverSimulator()
 
 void ReceiverSimulator::installReceiverHandlers()
 {
-    handlers_["$$VC"] = [this](const Request&) {
+    std::map<std::string, Handler> handlers;
+    handlers["$$VC"] = [this](const Request&) {
         std::lock_guard lock(mutex_);
         return instrumentInfoReply(identity_);
     };
-    handlers_["$$SH"] = [this](const Request&) {
+    handlers["$$SH"] = [this](const Request&) {
         std::lock_guard lock(mutex_);
         return productInfoReply(identity_);
     };
     // With no data "$$SI" is the earlier instrument query; with data it
     // switches the sound, which has no reply.
-    handlers_["$$SI"] = [this](const Request& request) {
+    handlers["$$SI"] = [this](const Request& request) {
         if (request.bytes.size() != kEmptyFrameSize)
             return std::string();
         std::lock_guard lock(mutex_);
         return earlierInstrumentInfoReply(identity_);
     };
-    handlers_["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
-    handlers_["log gpgga ontime 1"] = [this](const Request&) {
+    handlers["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
+    handlers["log gpgga ontime 1"] = [this](const Request&) {
         nextNmea_ = Clock::now() + nmeaInterval();
         return std::string();
     };
@@ -63,8 +69,12 @@ void ReceiverSimulator::installReceiverHandlers()
         nextNmea_.reset();
         return std::string();
     };
-    handlers_["unlogall com1"] = stopOutput;
-    handlers_["Unlogall"] = stopOutput;
+    handlers["unlogall com1"] = stopOutput;
+    handlers["Unlogall"] = stopOutput;
+    for (const auto& [key, handler] : handlers)
+        handlers_[key] = answeringAtOnce(handler);
+    for (const auto& [key, handler] : staticStore_.handlers())
+        handlers_[key] = handler;
 }
 
 void ReceiverSimulator::start()
@@ -95,6 +105,11 @@ void ReceiverSimulator::setIdentity(const Identity& identity)
 }
 
 void ReceiverSimulator::setHandler(const std::string& key, Handler handler)
+{
+    setDelayedHandler(key, answeringAtOnce(std::move(handler)));
+}
+
+void ReceiverSimulator::setDelayedHandler(const std::string& key, DelayedHandler handler)
 {
     std::lock_guard lock(mutex_);
     handlers_[key] = std::move(handler);
@@ -186,7 +201,7 @@ void ReceiverSimulator::readFromTool()
 
 void ReceiverSimulator::answer(const Request& request)
 {
-    Handler handler;
+    DelayedHandler handler;
     Fault fault;
     {
         std::lock_guard lock(mutex_);
@@ -200,7 +215,11 @@ void ReceiverSimulator::answer(const Request& request)
         if (faulty != faults_.end())
             fault = faulty->second;
     }
-    schedule(faultedWrites(handler(request), fault));
+    const DelayedReply reply = handler(request);
+    std::vector<TimedWrite> writes = faultedWrites(reply.bytes, fault);
+    if (!writes.empty())
+        writes.front().after += reply.after;
+    schedule(writes);
 }
 
 void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes)
