@@ -66,7 +66,8 @@ Selection SelectRows(int downRow, int upRow, int rowCount, const std::function<A
         selection.nameList += name.substr(0, kNameListCapacity - std::min(kNameListCapacity, selection.nameList.size()));
     }
     selection.valid = true;
-    selection.takesDownRow = downRow >= upRow;
+    if (downRow >= upRow)
+        selection.nameRow = downRow;
     return selection;
 }
 

@@ -44,7 +44,9 @@ ReplyMeaning MeaningOf(std::string_view data);
 struct Selection {
     AnsiString nameList;          // at most kNameListCapacity bytes
     bool valid = false;           // every row of the range holds a name
-    bool takesDownRow = false;    // the mouse-down row names the file and its size
+    // The mouse-down row (on the grid), which names the file and its size;
+    // none when the range was dragged downwards.
+    std::optional<int> nameRow;
 };
 Selection SelectRows(int downRow, int upRow, int rowCount, const std::function<AnsiString(int row)>& nameAt);
 // A download names exactly one file.

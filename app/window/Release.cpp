@@ -10,6 +10,10 @@ const Release& Release::current()
         .earlierIdentification = false,
         .knowsOnlyEarlyModules = false,
         .scansOnlyPackageStart = false,
+        .offersOnlyLoggedIntervals = true,
+        .stopsOutputBeforeFileCommands = true,
+        .refusesDeleteInStaticMode = true,
+        .hasStoreButtons = true,
     };
     return release;
 }
@@ -24,6 +28,10 @@ const Release& Release::earlier()
         .earlierIdentification = true,
         .knowsOnlyEarlyModules = true,
         .scansOnlyPackageStart = true,
+        .offersOnlyLoggedIntervals = false,
+        .stopsOutputBeforeFileCommands = false,
+        .refusesDeleteInStaticMode = false,
+        .hasStoreButtons = false,
     };
     return release;
 }

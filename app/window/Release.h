@@ -15,6 +15,11 @@ struct Release {
     bool earlierIdentification;
     bool knowsOnlyEarlyModules;        // GPRS module types 1 to 5, band list left alone
     bool scansOnlyPackageStart;        // file-list and delete replies only at a package's start
+    // Static data group
+    bool offersOnlyLoggedIntervals;    // setting admits the intervals 1, 5, 10, 15 and 30 only
+    bool stopsOutputBeforeFileCommands;  // "Unlogall", the output-off frame and a wait before a refresh or delete
+    bool refusesDeleteInStaticMode;    // a delete reply with status 2 is a refusal, not done
+    bool hasStoreButtons;              // Button35, Button36: SD card or internal memory
 
     std::string caption() const { return captionTitle + version; }
 

@@ -55,6 +55,7 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
     connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
     connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
+    setUpStaticGroup();
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";
     FormCreate();

@@ -4,6 +4,7 @@
 #include "app/window/Unit1.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ReceiverWindowTest.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/TickSources.h"
@@ -44,36 +45,7 @@ const std::string kPortClosed = "串口未打开!请先打开串口";
 
 const Fault kSilent{.silent = true};
 
-class ReceiverLinkTest : public ::testing::Test {
-protected:
-    ReceiverLinkTest()
-    {
-        platform::installQtGuiQueue();
-        comName = sim.publish(comDir.path());
-        sim.start();
-    }
-
-    // Selects the simulator's port and clicks Button1.
-    void open(TForm1& form)
-    {
-        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u(comName)));
-        ASSERT_EQ(form.ComboBox1->currentText(), u(comName));
-        form.Button1Click();
-    }
-
-    // What the receiver got, once it got at least `count` bytes.
-    std::string receivedAtLeast(std::size_t count)
-    {
-        sim.waitForReceived([&](const std::string& bytes) { return bytes.size() >= count; }, 10s);
-        return sim.received();
-    }
-
-    WorkingFolder folder;
-    ScriptedDialogs dialogs;
-    testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
-    std::string comName;
-};
+using ReceiverLinkTest = ReceiverWindowTest;
 
 TEST_F(ReceiverLinkTest, OpeningSendsTheOpenSequenceAndShowsAnEightCharacterReceiver)
 {

@@ -47,21 +47,22 @@ TEST_F(SelectionTest, OneRowARangeAndAnEmptyRow)
 
     const Selection one = select(3, 3);
     EXPECT_TRUE(one.valid);
-    EXPECT_TRUE(one.takesDownRow);
+    EXPECT_EQ(one.nameRow, 3);
     EXPECT_EQ(one.nameList, "FILE1003.DAT");
     EXPECT_TRUE(NamesOneFile(one));
 
     const Selection draggedUp = select(5, 3);
     EXPECT_TRUE(draggedUp.valid);
-    EXPECT_TRUE(draggedUp.takesDownRow);
+    EXPECT_EQ(draggedUp.nameRow, 5);
     EXPECT_EQ(draggedUp.nameList, "FILE1003.DATFILE1004.DATFILE1005.DAT");
     EXPECT_FALSE(NamesOneFile(draggedUp));
 
     const Selection draggedDown = select(3, 4);
     EXPECT_TRUE(draggedDown.valid);
-    EXPECT_FALSE(draggedDown.takesDownRow);
+    EXPECT_FALSE(draggedDown.nameRow);
 
     EXPECT_EQ(select(0, 0).nameList, "FILE1001.DAT") << "the header row counts as the first file";
+    EXPECT_EQ(select(0, 0).nameRow, 1);
     EXPECT_FALSE(select(30, 31).valid) << "a row without a file";
     EXPECT_FALSE(select(-1, 3).valid) << "outside the cells is one past the last row";
 
