@@ -3,9 +3,23 @@
 // route has no effect.
 #include "app/window/TForm1.h"
 
+using ReplyRecognition::ReplyKind;
+
 void TForm1::bindReplyRoutes()
 {
-    using ReplyRecognition::ReplyKind;
+    // Static data group
+    ReplyRoutes[ReplyKind::StaticParameters] = [this](std::string_view package, std::size_t) {
+        showIntervalAndMask(package);
+    };
+    ReplyRoutes[ReplyKind::FilePrefix] = [this](std::string_view package, std::size_t) {
+        showPrefixAndSerial(package);
+    };
+    ReplyRoutes[ReplyKind::FileListFrame] = [this](std::string_view package, std::size_t offset) {
+        handleFileListFrame(package, offset);
+    };
+    ReplyRoutes[ReplyKind::DownloadBlock] = [this](std::string_view package, std::size_t) {
+        takeDownloadReply(package);
+    };
     ReplyRoutes[ReplyKind::RadioFrame] = [this](std::string_view package, std::size_t) { RadioReply(package); };
     const auto settingsReply = [this](bool (TForm1::*show)(std::string_view)) {
         return [this, show](std::string_view package, std::size_t) {

@@ -4,17 +4,16 @@
 
 #include "app/link/ReceiverFrames.h"
 #include "platform/Exception.h"
+#include "platform/NumberConversion.h"
 #include "platform/SerialTypes.h"
 #include "platform/Tick.h"
+#include "platform/qt/HourglassCursor.h"
 #include "platform/qt/WidgetText.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-
-#include <charconv>
 
 using platform::qtText;
 
@@ -27,25 +26,8 @@ constexpr const char* kDeviceLostMessage = "串口设备已断开，已关闭串
 // application's exception display shows.
 int portNumberOf(const std::string& portName)
 {
-    const std::string digits = portName.size() > 3 ? portName.substr(3) : std::string();
-    const char* first = digits.data();
-    const char* last = first + digits.size();
-    if (first != last && *first == '+')
-        ++first;
-    int number = 0;
-    const auto [end, error] = std::from_chars(first, last, number);
-    if (digits.empty() || error != std::errc() || end != last)
-        throw Exception("'" + digits + "' is not a valid integer value");
-    return number;
+    return platform::StrToInt(portName.size() > 3 ? std::string_view(portName).substr(3) : std::string_view());
 }
-
-class HourglassWhileAlive {
-public:
-    HourglassWhileAlive() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassWhileAlive() { QApplication::restoreOverrideCursor(); }
-    HourglassWhileAlive(const HourglassWhileAlive&) = delete;
-    HourglassWhileAlive& operator=(const HourglassWhileAlive&) = delete;
-};
 
 }  // namespace
 
@@ -113,7 +95,7 @@ void TForm1::Button2Click()
     Label1->repaint();
     {
         // Answered or not, the receiver is back at its default rate by now.
-        HourglassWhileAlive hourglass;
+        platform::HourglassWhileAlive hourglass;
         askReceiver(
             ReceiverFrames::kRestoreBaudCommand, "$$SR",
             [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },

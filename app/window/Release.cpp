@@ -13,6 +13,10 @@ const Release& Release::current()
         .modemLongLogin = true,
         .soundOffState = 0x55,
         .odmExtendedRecord = true,
+        .offersOnlyLoggedIntervals = true,
+        .stopsOutputBeforeFileCommands = true,
+        .refusesDeleteInStaticMode = true,
+        .hasStoreButtons = true,
     };
     return release;
 }
@@ -30,6 +34,10 @@ const Release& Release::earlier()
         .modemLongLogin = false,
         .soundOffState = 0x00,
         .odmExtendedRecord = false,
+        .offersOnlyLoggedIntervals = false,
+        .stopsOutputBeforeFileCommands = false,
+        .refusesDeleteInStaticMode = false,
+        .hasStoreButtons = false,
     };
     return release;
 }

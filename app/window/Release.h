@@ -20,6 +20,11 @@ struct Release {
     bool modemLongLogin;               // logins over 29 characters continue at block offset 160 (length 190)
     std::uint8_t soundOffState;        // third data byte of the sound-off frame
     bool odmExtendedRecord;            // the ODM record with a model code, for host firmware 47 and above
+    // Static data group
+    bool offersOnlyLoggedIntervals;    // setting admits the intervals 1, 5, 10, 15 and 30 only
+    bool stopsOutputBeforeFileCommands;  // "Unlogall", the output-off frame and a wait before a refresh or delete
+    bool refusesDeleteInStaticMode;    // a delete reply with status 2 is a refusal, not done
+    bool hasStoreButtons;              // Button35, Button36: SD card or internal memory
 
     std::string caption() const { return captionTitle + version; }
 

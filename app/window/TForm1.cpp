@@ -83,6 +83,7 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
         connect(edit, &QLineEdit::textEdited, this, handler);
     connect(ComboBox6, &QComboBox::textActivated, this, &TForm1::ComboBox6Change);
     connect(ComboBox6->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox6Change);
+    setUpStaticGroup();
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";
     FormCreate();

@@ -4,10 +4,14 @@
 // open and close, identification) and the handler of its replies.
 #include "app/window/Release.h"
 #include "app/link/PolledExchange.h"
+#include "app/static/DownloadFile.h"
+#include "app/static/StaticDownload.h"
+#include "app/static/StaticFileList.h"
 #include "app/link/ReplyRecognition.h"
 #include "app/window/TForm1Resource.h"
 #include "platform/AnsiString.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -129,6 +133,64 @@ public:
     void Button34Click();
     void Button37Click();
 
+    // --- Static data group: logging parameters, file list and store, download ---
+    // Read and set the logging interval, elevation mask, file prefix and serial.
+    void Button5Click();
+    void Button6Click();
+    // Checks of the interval and mask boxes, on every change of their text.
+    void Edit2Change();
+    void Edit3Change();
+    void ClearFileGrid();
+    // Asks for the page of the file list from the entry count on.
+    void RequestFileList();
+    void AddFileEntries(const std::vector<StaticFileList::DirectoryEntry>& entries);
+    // Refresh, delete the selected files, format, store on SD card / in memory.
+    void Button7Click();
+    void StringGrid1Click();
+    void Button8Click();
+    void Button9Click();
+    void Button35Click();
+    void Button36Click();
+    // Writes an "Ft" request with up to 8 bytes of data.
+    void SendFtCmmd(std::size_t len, std::string_view data);
+    // True when the XOR of the reply's first count bytes is the byte after them.
+    bool CheckCommandSum(std::size_t count) const;
+    // Rows under the pointer (negative outside the cells) when a button went
+    // down and up in the grid; the release rebuilds the selection.
+    void GrdSheetMouseDown(int row);
+    void GrdSheetMouseUp(int row);
+    void GetFileName();
+    void Button_LoadClick();
+    // Starts or stops a download, by the button's caption.
+    void Button_StartloadClick();
+    // Every 300 ms while Timer2 runs; the download's time-out and its replies.
+    void Timer2Timer();
+    // The busy lock: the command buttons are off while a download or an
+    // upgrade runs.
+    void DisableButtons();
+    void EnableButtons();
+
+    // Entries shown in the grid; the next page starts there.
+    unsigned FileEntryCount = 0;
+    // Top and bottom row of the grid's selection (0 before the first).
+    int SelectedTopRow = 0;
+    int SelectedBottomRow = 0;
+    int MouseDownRow = 0;
+    int MouseUpRow = 0;
+    StaticDownload::Selection FileSelection;
+    // Name and size cells of the file chosen for download.
+    QString DownloadName;
+    QString DownloadSize;
+    // Download state between the reply handler and Timer2.
+    bool DownloadReplyReady = false;
+    std::array<char, StaticDownload::kReplyBufferSize> DownloadReply{};
+    std::size_t DownloadReplyCount = 0;  // bytes of the last reply in DownloadReply
+    std::uint16_t DownloadReplyLength = 0;
+    unsigned Timer2TickCount = 0;
+    std::uint64_t DownloadBytesReceived = 0;
+    std::uint64_t DownloadExpectedKilobytes = 0;
+    DownloadFile DownloadTarget;
+
     const Release& release() const { return release_; }
 
     // Full path of recvcfg.ini; empty in a release without a settings file.
@@ -207,6 +269,26 @@ private:
     bool radioUnlocked();
     void showChannelTable(std::string_view tableReply);
     void checkChannelTableAgainstDefaults();
+
+    // Static data group
+    void setUpStaticGroup();
+    void showIntervalAndMask(std::string_view package);
+    void showPrefixAndSerial(std::string_view package);
+    void handleFileListFrame(std::string_view package, std::size_t offset);
+    void stopOutputBeforeFileCommand(std::uint32_t waitMs);
+    void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
+    bool portOpenOrSay(const char* message);
+    void takeDownloadReply(std::string_view package);
+    void startDownload();
+    std::optional<std::string> checkedDownloadTarget();
+    void processDownloadReply();
+    void acceptTransfer();
+    void writeFileData(std::string_view data);
+    void requestNextBlock();
+    void finishDownload();
+    void failDownload(const char* what);
+    void endDownload();
+    AnsiString fileNameBytes(int row) const;
 
     const Release& release_;
 };

@@ -98,6 +98,8 @@ TForm1Resource::TForm1Resource(QWidget* parent) : QWidget(parent, Qt::Window)
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(300);
+    // The download's pace is one block per tick: a coarse timer may be 5% late.
+    Timer2->setTimerType(Qt::PreciseTimer);
 }
 
 void TForm1Resource::createSerialPortGroup()

@@ -1,4 +1,5 @@
 #include "tools/receiver-sim/Identity.h"
+#include "tools/receiver-sim/WireFrames.h"
 
 #include "tests/receiver-sim/ToolEnd.h"
 #include "tests/support/TemporaryComDir.h"
@@ -105,6 +106,28 @@ TEST_F(ReceiverSimProgram, FaultOptionsApplyToEveryAnswer)
     EXPECT_EQ(tool.readAtLeast(sh.size()), sh);
 }
 
+TEST_F(ReceiverSimProgram, HoldsSampleFilesAndTakesStaticDataOptions)
+{
+    const std::string name = start({"--block-size", "4000", "--transfer-fault", "checksum@2", "--static-mode"});
+    ASSERT_EQ(name, "COM1");
+    ToolEnd tool((directory / name).string());
+    const auto frameRead = [&] { return tool.readUntil([](const std::string& bytes) {
+        return bytes.size() >= 6 && bytes.size() >= receiver_sim::dollarDataLength(bytes) + 9;
+    }); };
+    tool.write(receiver_sim::dollarFrame("FM", std::string("\x08\x00\x00", 3)));
+    EXPECT_EQ(receiver_sim::dollarDataLength(frameRead()), 3u * 32u);
+    tool.write(receiver_sim::dollarFrame("FD", "RV010640"));
+    EXPECT_EQ(frameRead(), receiver_sim::dollarFrame("FD", "\x02"));
+    tool.write(receiver_sim::dollarFrame("Ft", "RV010640"));
+    EXPECT_EQ(frameRead(), receiver_sim::dollarFrame("Ft", std::string(1, '\0')));
+    tool.write(receiver_sim::dollarFrame("Ft", ""));
+    const std::string block = frameRead();
+    EXPECT_EQ(receiver_sim::dollarDataLength(block), 4000u);
+    EXPECT_TRUE(receiver_sim::dollarFrameChecksumOk(block));
+    tool.write(receiver_sim::dollarFrame("Ft", ""));
+    EXPECT_FALSE(receiver_sim::dollarFrameChecksumOk(frameRead()));
+}
+
 TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
 {
     const std::vector<std::string> cases[] = {
@@ -114,6 +137,8 @@ TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
         {"--instrument-length", "70000"},
         {"--no-such-option"},
         {"--delay"},
+        {"--transfer-fault", "loud@1"},
+        {"--transfer-fault", "silent"},
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(start(arguments), "");

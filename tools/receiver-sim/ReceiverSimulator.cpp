@@ -19,6 +19,11 @@ constexpr std::size_t kOutboxLimit = 4096;
 // A "$$" frame without data: head, length word, checksum, CR LF.
 constexpr std::size_t kEmptyFrameSize = 9;
 
+ReceiverSimulator::DelayedHandler answeringAtOnce(ReceiverSimulator::Handler handler)
+{
+    return [handler = std::move(handler)](const Request& request) { return DelayedReply{{}, handler(request)}; };
+}
+
 }  // namespace
 
 ReceiverSimulator::ReceiverSimulator(Identity identity)
@@ -38,23 +43,28 @@ ReceiverSimulator::~ReceiverSimulator()
 
 void ReceiverSimulator::installReceiverHandlers()
 {
-    handlers_["$$VC"] = [this](const Request&) {
+    std::map<std::string, Handler> handlers;
+    handlers["$$VC"] = [this](const Request&) {
         std::lock_guard lock(mutex_);
         return instrumentInfoReply(identity_);
     };
-    handlers_["$$SH"] = [this](const Request&) {
+    handlers["$$SH"] = [this](const Request&) {
         std::lock_guard lock(mutex_);
         return productInfoReply(identity_);
     };
     // With no data "$$SI" is the earlier instrument query; with data it
     // switches the sound, which has no reply.
-    handlers_["$$SI"] = [this](const Request& request) {
+    handlers["$$SI"] = [this](const Request& request) {
         if (request.bytes.size() != kEmptyFrameSize)
             return output_.switchSound(request);
         std::lock_guard lock(mutex_);
         return earlierInstrumentInfoReply(identity_);
     };
-    handlers_["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
+    handlers["$$SRST"] = [](const Request&) { return dollarFrame("SR", ""); };
+    for (const auto& [key, handler] : handlers)
+        handlers_[key] = answeringAtOnce(handler);
+    for (const auto& [key, handler] : staticStore_.handlers())
+        handlers_[key] = handler;
     modem_.install(*this);
     output_.install(*this);
     odm_.install(*this, [this] {
@@ -68,12 +78,13 @@ void ReceiverSimulator::installReceiverHandlers()
 // "$$GQ" carries the radio's pass-through codes as well as the signal test's.
 void ReceiverSimulator::installRadioHandlers()
 {
-    const Handler signalTest = handlers_["$$GQ"];
+    const DelayedHandler signalTest = handlers_["$$GQ"];
     handlers_["$$GQ"] = [this, signalTest](const Request& request) {
-        return radio_.passThrough(request) + (signalTest ? signalTest(request) : std::string());
+        radio_.passThrough(request);
+        return signalTest ? signalTest(request) : DelayedReply{};
     };
     for (char letter : {'c', 'a', 'r', 'p'})
-        handlers_[radioKey(letter)] = [this](const Request& request) { return radio_.answer(request); };
+        handlers_[radioKey(letter)] = answeringAtOnce([this](const Request& request) { return radio_.answer(request); });
 }
 
 void ReceiverSimulator::setNmeaOutput(bool on)
@@ -112,6 +123,11 @@ void ReceiverSimulator::setIdentity(const Identity& identity)
 }
 
 void ReceiverSimulator::setHandler(const std::string& key, Handler handler)
+{
+    setDelayedHandler(key, answeringAtOnce(std::move(handler)));
+}
+
+void ReceiverSimulator::setDelayedHandler(const std::string& key, DelayedHandler handler)
 {
     std::lock_guard lock(mutex_);
     handlers_[key] = std::move(handler);
@@ -203,7 +219,7 @@ void ReceiverSimulator::readFromTool()
 
 void ReceiverSimulator::answer(const Request& request)
 {
-    Handler handler;
+    DelayedHandler handler;
     Fault fault;
     {
         std::lock_guard lock(mutex_);
@@ -217,7 +233,11 @@ void ReceiverSimulator::answer(const Request& request)
         if (faulty != faults_.end())
             fault = faulty->second;
     }
-    schedule(faultedWrites(handler(request), fault));
+    const DelayedReply reply = handler(request);
+    std::vector<TimedWrite> writes = faultedWrites(reply.bytes, fault);
+    if (!writes.empty())
+        writes.front().after += reply.after;
+    schedule(writes);
 }
 
 void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes)

@@ -14,6 +14,7 @@
 #include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/Request.h"
 #include "tools/receiver-sim/RequestScanner.h"
+#include "tools/receiver-sim/StaticStore.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -34,6 +35,8 @@ public:
     // The reply bytes to a request; empty for none. Called on the
     // simulator's thread.
     using Handler = std::function<std::string(const Request&)>;
+    // A handler that also says how long the receiver takes to answer.
+    using DelayedHandler = std::function<DelayedReply(const Request&)>;
 
     explicit ReceiverSimulator(Identity identity = {});
     ~ReceiverSimulator();
@@ -52,6 +55,9 @@ public:
 
     void setIdentity(const Identity& identity);
     void setHandler(const std::string& key, Handler handler);
+    void setDelayedHandler(const std::string& key, DelayedHandler handler);
+    // The static data the receiver holds; its handlers are installed.
+    StaticStore& staticStore() { return staticStore_; }
     void setFrameSize(const std::string& head, RequestScanner::FrameSize size);
     // Key "" lays the fault on every answer without a fault of its own.
     void setFault(const std::string& key, const Fault& fault);
@@ -106,7 +112,8 @@ private:
     mutable std::mutex mutex_;
     mutable std::condition_variable receivedChanged_;
     Identity identity_;
-    std::map<std::string, Handler> handlers_;
+    std::map<std::string, DelayedHandler> handlers_;
+    StaticStore staticStore_;
     std::map<std::string, Fault> faults_;
     RequestScanner scanner_;
     std::chrono::milliseconds nmeaInterval_{1000};

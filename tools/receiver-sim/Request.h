@@ -1,5 +1,6 @@
 #pragma once
 // One request the simulated receiver has cut out of the bytes it received.
+#include <chrono>
 #include <string>
 
 namespace receiver_sim {
@@ -16,6 +17,13 @@ struct Request {
     Kind kind;
     std::string key;
     std::string bytes;  // as received
+};
+
+// An answer to a request and the time the receiver takes before it
+// answers; empty bytes for no answer.
+struct DelayedReply {
+    std::chrono::milliseconds after{0};
+    std::string bytes;
 };
 
 // The key under which STX/ETX board frames are handled.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,12 @@ const char* const kUsage =
     "  --extra-suffix          add the S suffix\n"
     "  --instrument-length N   data length of the instrument information (40)\n"
     "  --earlier-length N      data length of the earlier instrument information (30)\n"
+    "static data (three sample files to list and download):\n"
+    "  --block-size N          bytes of file data per transfer reply (1024)\n"
+    "  --static-mode           refuse deletes as a receiver logging static data\n"
+    "  --format-time MS        time formatting takes before it is answered (500)\n"
+    "  --transfer-fault K@N    at request N of a transfer (0: the name request) answer with\n"
+    "                          K: status1, status2, checksum, early-end, silent or oversized\n"
     "faults, on every answer:\n"
     "  --silent                never answer\n"
     "  --wrong-checksum        spoil the checksum of \"$$\" answers\n"
@@ -42,6 +49,10 @@ struct Options {
     std::string directory;
     Identity identity;
     Fault fault;
+    std::size_t blockSize = 1024;
+    bool staticMode = false;
+    std::chrono::milliseconds formatTime{500};
+    std::optional<TransferFault> transferFault;
 };
 
 // A number for a field of the given width; one that does not fit is a bad
@@ -62,6 +73,20 @@ std::uint8_t byteValue(const std::string& text)
 std::uint16_t wordValue(const std::string& text)
 {
     return static_cast<std::uint16_t>(numberUpTo(text, 0xFFFF));
+}
+
+TransferFault transferFaultOf(const std::string& text)
+{
+    static const std::map<std::string, TransferFault::Kind> kinds = {
+        {"status1", TransferFault::Kind::ErrorStatus1}, {"status2", TransferFault::Kind::ErrorStatus2},
+        {"checksum", TransferFault::Kind::BadChecksum}, {"early-end", TransferFault::Kind::EarlyEnd},
+        {"silent", TransferFault::Kind::Silent},        {"oversized", TransferFault::Kind::OversizedLength},
+    };
+    const std::size_t at = text.find('@');
+    const auto kind = kinds.find(text.substr(0, at));
+    if (at == std::string::npos || kind == kinds.end())
+        throw std::invalid_argument("--transfer-fault " + text);
+    return {kind->second, std::stoul(text.substr(at + 1))};
 }
 
 Options parse(int argc, char** argv)
@@ -85,11 +110,15 @@ Options parse(int argc, char** argv)
         {"--garbage", [&](const std::string& v) { fault.leadingGarbage = v; }},
         {"--split", [&](const std::string& v) { fault.splitAt = std::stoul(v); }},
         {"--delay", [&](const std::string& v) { fault.delay = std::chrono::milliseconds(std::stoul(v)); }},
+        {"--block-size", [&](const std::string& v) { options.blockSize = wordValue(v); }},
+        {"--format-time", [&](const std::string& v) { options.formatTime = std::chrono::milliseconds(std::stoul(v)); }},
+        {"--transfer-fault", [&](const std::string& v) { options.transferFault = transferFaultOf(v); }},
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--extra-suffix", [&] { id.extraSuffix = true; }},
         {"--silent", [&] { fault.silent = true; }},
         {"--wrong-checksum", [&] { fault.wrongChecksum = true; }},
+        {"--static-mode", [&] { options.staticMode = true; }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -135,6 +164,11 @@ int main(int argc, char** argv)
     try {
         ReceiverSimulator simulator(options.identity);
         simulator.setFault("", options.fault);
+        StaticStore& store = simulator.staticStore();
+        store.setBlockSize(options.blockSize);
+        store.setStaticMode(options.staticMode);
+        store.setFormatTime(options.formatTime);
+        store.setTransferFault(options.transferFault);
         const std::string name = simulator.publish(options.directory);
         simulator.start();
         std::cout << name << std::endl;

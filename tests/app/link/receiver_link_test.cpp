@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ReceiverWindowTest.h"
 #include "tests/support/ScopedLocaleEnvironment.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
@@ -50,36 +51,7 @@ const std::string kDeviceLost = "串口设备已断开，已关闭串口！\r\n�
 
 const Fault kSilent{.silent = true};
 
-class ReceiverLinkTest : public ::testing::Test {
-protected:
-    ReceiverLinkTest()
-    {
-        platform::installQtGuiQueue();
-        comName = sim.publish(comDir.path());
-        sim.start();
-    }
-
-    // Selects the simulator's port and clicks Button1.
-    void open(TForm1& form)
-    {
-        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u(comName)));
-        ASSERT_EQ(form.ComboBox1->currentText(), u(comName));
-        form.Button1Click();
-    }
-
-    // What the receiver got, once it got at least `count` bytes.
-    std::string receivedAtLeast(std::size_t count)
-    {
-        sim.waitForReceived([&](const std::string& bytes) { return bytes.size() >= count; }, 10s);
-        return sim.received();
-    }
-
-    WorkingFolder folder;
-    ScriptedDialogs dialogs;
-    testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
-    std::string comName;
-};
+using ReceiverLinkTest = ReceiverWindowTest;
 
 TEST_F(ReceiverLinkTest, OpeningSendsTheOpenSequenceAndShowsAnEightCharacterReceiver)
 {

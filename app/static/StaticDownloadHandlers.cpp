@@ -1,0 +1,302 @@
+// Downloading one static data file in the group "静态管理": the selection in
+// the grid, the target path, the start and stop, and the block-by-block
+// exchange between the reply handler and Timer2.
+//
+// One block per request: on receipt of a reply, packaging goes off, so no
+// other reply can overwrite it before Timer2 takes it; the next request
+// switches packaging on again.
+#include "app/window/TForm1.h"
+
+#include "app/link/ReceiverFrames.h"
+#include "platform/FreeSpace.h"
+#include "platform/LongPath.h"
+#include "platform/qt/StringGrid.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace StaticDownload;
+using platform::qtText;
+using platform::utf8Text;
+
+namespace {
+
+constexpr const char* kIdleCaption = "开始下载";
+constexpr const char* kRunningCaption = "停止下载";
+constexpr const char* kNoPathYet = "请选择所要下载的静态文件！";
+constexpr const char* kBadFileName = "文件名无效，无法下载！";
+constexpr int kNameColumn = 1;
+constexpr int kSizeColumn = 2;
+constexpr std::size_t kDataOffset = 6;
+// Ticks of Timer2 without a reply before the receiver counts as gone.
+constexpr unsigned kMostQuietTicks = 30;
+
+QString withName(const char* text, const QString& name)
+{
+    return qtText(text).arg(name);
+}
+
+}  // namespace
+
+void TForm1::GrdSheetMouseDown(int row)
+{
+    MouseDownRow = row;
+}
+
+void TForm1::GrdSheetMouseUp(int row)
+{
+    MouseUpRow = row;
+    GetFileName();
+}
+
+void TForm1::GetFileName()
+{
+    FileSelection = SelectRows(MouseDownRow, MouseUpRow, StringGrid1->RowCount(),
+                               [this](int row) { return fileNameBytes(row); });
+    if (FileSelection.nameRow) {
+        DownloadName = StringGrid1->Cells(kNameColumn, *FileSelection.nameRow);
+        DownloadSize = StringGrid1->Cells(kSizeColumn, *FileSelection.nameRow);
+    }
+}
+
+void TForm1::Button_LoadClick()
+{
+    if (!FileSelection.valid) {
+        platform::dialogs().ShowMessage("请先选择要下载的文件！");
+        return;
+    }
+    if (!NamesOneFile(FileSelection)) {
+        platform::dialogs().ShowMessage("一次只能选择一个文件进行下载！");
+        return;
+    }
+    const std::optional<std::string> name = LocalFileName(utf8Text(DownloadName));
+    if (!name) {
+        platform::dialogs().ShowMessage(kBadFileName);
+        return;
+    }
+    SaveDialog1.FileName = *name;
+    if (platform::dialogs().ExecuteSave(SaveDialog1))
+        Edit_Load->setText(qtText(FolderOf(SaveDialog1.FileName) + *name));
+}
+
+void TForm1::Button_StartloadClick()
+{
+    Timer2->stop();
+    ZelCommDevice1->fSetUsePackage(false);
+    if (Button_Startload->text() == qtText(kRunningCaption)) {
+        endDownload();
+        Label1->setText(withName("已停止下载静态文件：%1", DownloadName));
+    } else {
+        startDownload();
+    }
+}
+
+// The target path once every check of a start has passed; nothing after
+// the refusal was shown (or the user said No).
+std::optional<std::string> TForm1::checkedDownloadTarget()
+{
+    const auto refuse = [](const char* message) {
+        platform::dialogs().ShowMessage(message);
+        return std::nullopt;
+    };
+    if (!ZelCommDevice1->fGetActive())
+        return refuse("串口未打开!请先打开串口");
+    const std::string path = utf8Text(Edit_Load->text());
+    if (path.empty() || path == kNoPathYet)
+        return refuse("没有选择文件下载路径！");
+    if (!FileSelection.valid)
+        return refuse("没有选择要下载的文件！");
+    if (!NamesOneFile(FileSelection))
+        return refuse("一次只能选中一个文件下载！");
+    const std::optional<std::string> name = LocalFileName(utf8Text(DownloadName));
+    if (!name)
+        return refuse(kBadFileName);
+    // The target is the chosen folder and the receiver's name, so it can
+    // never leave that folder; a path that names no folder is no path.
+    const std::string folder = FolderOf(path);
+    const std::optional<std::uint64_t> freeBytes = folder.empty() ? std::nullopt : platform::freeBytesAt(folder);
+    if (!freeBytes)
+        return refuse("没有选择文件下载路径！");
+    DownloadExpectedKilobytes = ExpectedKilobytes(utf8Text(DownloadSize));
+    if (!EnoughSpace(DownloadExpectedKilobytes, *freeBytes))
+        return refuse("磁盘剩余空间不够！");
+    if (!platform::dialogs().AskYesNo("由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！"))
+        return std::nullopt;
+    const std::string target = folder + *name;
+    Edit_Load->setText(qtText(target));
+    if (platform::fileExists(target) && !platform::dialogs().AskYesNo("静态文件己存在，是否重新下载？"))
+        return std::nullopt;
+    return target;
+}
+
+void TForm1::startDownload()
+{
+    if (!checkedDownloadTarget()) {
+        ZelCommDevice1->fSetUsePackage(true);
+        return;
+    }
+    Button_Startload->setText(qtText(kRunningCaption));
+    Label1->setText(withName("正在下载文件：%1，请稍等！", DownloadName));
+    ProgressBar2->setValue(0);
+    DownloadBytesReceived = 0;
+    DisableButtons();
+    Timer2TickCount = 0;
+    DownloadReplyReady = false;
+    DownloadMode = true;
+    try {
+        SendFtCmmd(kBaseNameSize, FileSelection.nameList);
+    } catch (...) {
+        endDownload();
+        throw;
+    }
+    ZelCommDevice1->fSetUsePackage(true);
+    Button_Startload->setEnabled(true);
+}
+
+void TForm1::SendFtCmmd(std::size_t len, std::string_view data)
+{
+    writeToReceiver(TransferRequest(data.substr(0, len)));
+}
+
+bool TForm1::CheckCommandSum(std::size_t count) const
+{
+    if (count >= DownloadReplyCount)
+        return false;
+    const auto sum = std::accumulate(DownloadReply.begin(), DownloadReply.begin() + count, 0u,
+                                     [](unsigned sum, char byte) { return sum ^ static_cast<unsigned char>(byte); });
+    return sum == static_cast<unsigned char>(DownloadReply[count]);
+}
+
+void TForm1::takeDownloadReply(std::string_view package)
+{
+    ZelCommDevice1->fSetUsePackage(false);
+    const std::uint16_t length = ReceiverFrames::DataLength(package);
+    // A reply that cannot fit the buffer whole is dropped; with nothing more
+    // to arrive, the time-out ends the download.
+    if (ReplyFits(length)) {
+        DownloadReplyCount = std::min(package.size(), DownloadReply.size());
+        std::copy_n(package.begin(), DownloadReplyCount, DownloadReply.begin());
+        DownloadReplyLength = length;
+        DownloadReplyReady = true;
+    }
+    Timer2TickCount = 0;
+    Timer2->start();
+}
+
+void TForm1::Timer2Timer()
+{
+    ++Timer2TickCount;
+    if (!DownloadMode)
+        return;
+    if (Timer2TickCount > kMostQuietTicks) {
+        Timer2TickCount = 0;
+        endDownload();
+        Label1->setText(qtText("接收机无响应!"));
+        platform::dialogs().MessageBox({"接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！", "提示信息",
+                                        platform::MessageIcon::Information, platform::MessageButtons::Ok});
+        return;
+    }
+    if (DownloadReplyReady) {
+        DownloadReplyReady = false;
+        processDownloadReply();
+    }
+}
+
+// Where a reply is bad, empty or an early end, nothing happens: Timer2 runs
+// on with packaging off, and the time-out ends the download.
+void TForm1::processDownloadReply()
+{
+    if (!CheckCommandSum(DownloadReplyLength + kDataOffset))
+        return;
+    const std::string_view data(DownloadReply.data() + kDataOffset, DownloadReplyLength);
+    switch (MeaningOf(data)) {
+    case ReplyMeaning::Nothing:
+        return;
+    case ReplyMeaning::Accepted:
+        acceptTransfer();
+        return;
+    case ReplyMeaning::Refused:
+        endDownload();
+        Label1->setText(withName("静态文件：%1下载出错啦！", DownloadName));
+        platform::dialogs().MessageBox({"静态文件下载出错，请重启接收机！", "错误信息", platform::MessageIcon::Error,
+                                        platform::MessageButtons::Ok});
+        return;
+    case ReplyMeaning::End:
+        if (DownloadBytesReceived >= DownloadExpectedKilobytes)
+            finishDownload();
+        return;
+    case ReplyMeaning::FileData:
+        writeFileData(data);
+        return;
+    }
+}
+
+void TForm1::acceptTransfer()
+{
+    Timer2TickCount = 0;
+    Timer2->stop();
+    if (!DownloadTarget.Create(utf8Text(Edit_Load->text())))
+        return failDownload("无法创建文件：");
+    DownloadFileOpen = true;
+    requestNextBlock();
+}
+
+void TForm1::writeFileData(std::string_view data)
+{
+    Timer2->stop();
+    Timer2TickCount = 0;
+    if (!DownloadTarget.Append(data))
+        return failDownload("写入文件出错：");
+    DownloadBytesReceived += data.size();
+    ProgressBar2->setValue(ProgressPercent(DownloadBytesReceived, DownloadExpectedKilobytes));
+    requestNextBlock();
+}
+
+void TForm1::requestNextBlock()
+{
+    try {
+        SendFtCmmd(0, {});
+    } catch (...) {
+        endDownload();
+        throw;
+    }
+    ZelCommDevice1->fSetUsePackage(true);
+}
+
+void TForm1::finishDownload()
+{
+    Timer2TickCount = 0;
+    const bool written = DownloadTarget.Close();
+    if (!written)
+        return failDownload("写入文件出错：");
+    endDownload();
+    Label1->setText(withName("静态文件：%1 下载完毕!", DownloadName));
+}
+
+// The target file failed: the download ends at once, and says so.
+void TForm1::failDownload(const char* what)
+{
+    endDownload();
+    const QString text = qtText(what) + Edit_Load->text();
+    Label1->setText(text);
+    platform::dialogs().MessageBox({utf8Text(text), "错误信息", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+}
+
+void TForm1::endDownload()
+{
+    Timer2->stop();
+    DownloadMode = false;
+    DownloadTarget.Close();
+    ProgressBar2->setValue(0);
+    Button_Startload->setText(qtText(kIdleCaption));
+    ZelCommDevice1->fSetUsePackage(true);
+    EnableButtons();
+    DownloadFileOpen = false;
+}

@@ -1,0 +1,199 @@
+// The file list of the group "静态管理": paging through the receiver's
+// directory, deleting selected files, formatting, and the store choice.
+#include "app/window/TForm1.h"
+
+#include "app/link/ReceiverFrames.h"
+#include "platform/Tick.h"
+#include "platform/qt/HourglassCursor.h"
+#include "platform/qt/StringGrid.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QByteArray>
+#include <QLabel>
+
+using namespace StaticFileList;
+using platform::qtText;
+
+namespace {
+
+constexpr const char* kPortClosed = "串口未打开!请先打开串口";
+constexpr int kColumns = 4;
+constexpr int kRowsAtStart = 15;
+constexpr int kNameColumn = 1;
+constexpr int kSizeColumn = 2;
+constexpr int kCreationColumn = 3;
+// The grid's fixed rows end here; later entries add rows.
+constexpr unsigned kEntriesBeforeGrowing = 14;
+constexpr std::uint32_t kRefreshWaitMs = 1000;
+constexpr std::uint32_t kDeleteWaitMs = 500;
+constexpr std::uint32_t kStoreWaitMs = 1000;
+constexpr std::uint32_t kFormatDeadlineMs = 40000;
+// The name cell keeps the receiver's bytes, which the requests send back
+// even where the text shown cannot stand for them exactly.
+constexpr int kNameBytesRole = Qt::UserRole;
+
+}  // namespace
+
+void TForm1::ClearFileGrid()
+{
+    for (int row = 1; row < StringGrid1->RowCount(); ++row) {
+        for (int col = 0; col < kColumns; ++col)
+            StringGrid1->SetCells(col, row, {});
+        StringGrid1->item(row, kNameColumn)->setData(kNameBytesRole, {});
+    }
+    StringGrid1->setRowCount(kRowsAtStart);
+}
+
+void TForm1::RequestFileList()
+{
+    if (!portOpenOrSay("串口没有打开！"))
+        return;
+    writeToReceiver(ListRequest(FileEntryCount));
+}
+
+void TForm1::AddFileEntries(const std::vector<DirectoryEntry>& entries)
+{
+    for (const DirectoryEntry& entry : entries) {
+        if (FileEntryCount >= kEntriesBeforeGrowing)
+            StringGrid1->setRowCount(static_cast<int>(FileEntryCount) + 2);
+        const int row = static_cast<int>(FileEntryCount) + 1;
+        StringGrid1->SetCells(0, row, QString::number(row));
+        StringGrid1->SetCells(kNameColumn, row, platform::fromGbk(entry.name));
+        StringGrid1->item(row, kNameColumn)->setData(kNameBytesRole, QByteArray(entry.name.data(), qsizetype(entry.name.size())));
+        StringGrid1->SetCells(kSizeColumn, row, qtText(SizeText(entry.size)));
+        StringGrid1->SetCells(kCreationColumn, row, qtText(CreationText(entry.date, entry.time)));
+        ++FileEntryCount;
+    }
+}
+
+AnsiString TForm1::fileNameBytes(int row) const
+{
+    const QTableWidgetItem* cell = StringGrid1->item(row, kNameColumn);
+    if (!cell)
+        return {};
+    const QByteArray bytes = cell->data(kNameBytesRole).toByteArray();
+    return bytes.isEmpty() ? platform::toGbk(cell->text()) : AnsiString(bytes.constData(), std::size_t(bytes.size()));
+}
+
+void TForm1::stopOutputBeforeFileCommand(std::uint32_t waitMs)
+{
+    if (!release_.stopsOutputBeforeFileCommands)
+        return;
+    writeToReceiver(ReceiverFrames::kUnlogall);
+    writeToReceiver(ReceiverFrames::kOutputOffFrame);
+    platform::sleepMs(waitMs);
+}
+
+void TForm1::Button7Click()
+{
+    if (!portOpenOrSay(kPortClosed))
+        return;
+    stopOutputBeforeFileCommand(kRefreshWaitMs);
+    FileEntryCount = 0;
+    ClearFileGrid();
+    RequestFileList();
+}
+
+void TForm1::StringGrid1Click()
+{
+    const QList<QTableWidgetSelectionRange> ranges = StringGrid1->selectedRanges();
+    SelectedTopRow = SelectedBottomRow = 0;
+    for (const QTableWidgetSelectionRange& range : ranges) {
+        SelectedTopRow = SelectedTopRow == 0 ? range.topRow() : std::min(SelectedTopRow, range.topRow());
+        SelectedBottomRow = std::max(SelectedBottomRow, range.bottomRow());
+    }
+}
+
+void TForm1::Button8Click()
+{
+    // A closed port takes nothing, so it is told before anything is written.
+    if (!portOpenOrSay(kPortClosed))
+        return;
+    stopOutputBeforeFileCommand(kDeleteWaitMs);
+    if (SelectedTopRow == 0) {
+        platform::dialogs().ShowMessage("没有选中要删除的文件！");
+        return;
+    }
+    if (fileNameBytes(SelectedBottomRow).empty() || fileNameBytes(SelectedTopRow).empty()) {
+        platform::dialogs().ShowMessage("不要选中没有文件名的记录行！");
+        return;
+    }
+    if (SelectedBottomRow - SelectedTopRow + 1 > kMostFilesPerDelete) {
+        platform::dialogs().ShowMessage("一次只能删除少于30个文件！");
+        return;
+    }
+    std::string question = "是否删除以下静态文件?\r\n";
+    std::vector<AnsiString> names;
+    for (int row = SelectedTopRow; row <= SelectedBottomRow; ++row) {
+        question += platform::utf8Text(StringGrid1->Cells(kNameColumn, row)) + "\r\n";
+        names.push_back(fileNameBytes(row));
+    }
+    if (platform::dialogs().Confirm(question))
+        writeToReceiver(DeleteRequest(names));
+}
+
+void TForm1::Button9Click()
+{
+    if (!portOpenOrSay(kPortClosed))
+        return;
+    if (!platform::dialogs().Confirm("格式化会全部删除静态数据，而且不可恢复。是否确定执行格式化操作?"))
+        return;
+    Label1->setText(qtText("正在格式化......请稍候!"));
+    Label1->repaint();
+    ClearFileGrid();
+    {
+        // Answered or not, the receiver has had its time to format.
+        platform::HourglassWhileAlive hourglass;
+        askReceiver(
+            FormatRequest(), "$$FD",
+            [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
+            kFormatDeadlineMs);
+    }
+    platform::dialogs().ShowMessage("格式化完毕！");
+    Label1->setText(qtText("格式化完毕！"));
+}
+
+void TForm1::storeStaticFilesIn(Store store, const char* doneText)
+{
+    if (!portOpenOrSay(kPortClosed))
+        return;
+    writeToReceiver(StoreRequest(store));
+    Label1->setText(qtText(doneText));
+    platform::sleepMs(kStoreWaitMs);
+}
+
+void TForm1::Button35Click()
+{
+    storeStaticFilesIn(Store::SdCard, "设置静态文件存储到SD卡成功");
+}
+
+void TForm1::Button36Click()
+{
+    storeStaticFilesIn(Store::InternalMemory, "设置静态文件存储到内存成功");
+}
+
+void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
+{
+    if (const auto deleted = ReadDeleteReply(package, offset)) {
+        if (release_.refusesDeleteInStaticMode && deleted->status == kStaticModeStatus) {
+            platform::dialogs().ShowMessage("接收机处于静态模式，请设置为其他模式再删除文件!");
+            return;
+        }
+        Label1->setText(qtText("删除完毕！"));
+        platform::dialogs().ShowMessage("删除完毕！");
+        FileEntryCount = 0;
+        ClearFileGrid();
+        RequestFileList();
+    } else if (const auto page = ReadListPage(package, offset)) {
+        if (page->length != 0) {
+            AddFileEntries(page->entries);
+            Label1->setText(qtText("已经刷新目录！"));
+        }
+        if (page->length >= kFullPageLength) {
+            RequestFileList();
+        } else if (page->length == 0 && FileEntryCount == 0) {
+            Label1->setText(qtText("没有记录文件！"));
+            platform::dialogs().ShowMessage("没有记录文件！");
+        }
+    }
+}

@@ -1,0 +1,70 @@
+// The group "静态管理": what its controls are bound to.
+#include "app/window/TForm1.h"
+
+#include "platform/qt/StringGrid.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Tells the grid row under the pointer when a mouse button goes down and up.
+class GridMouseRows : public QObject {
+public:
+    GridMouseRows(platform::StringGrid* grid, std::function<void(int)> down, std::function<void(int)> up)
+        : QObject(grid), grid_(grid), down_(std::move(down)), up_(std::move(up))
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+            const int row = grid_->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            (event->type() == QEvent::MouseButtonPress ? down_ : up_)(row);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    platform::StringGrid* grid_;
+    std::function<void(int)> down_;
+    std::function<void(int)> up_;
+};
+
+}  // namespace
+
+void TForm1::setUpStaticGroup()
+{
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
+    connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(Button35, &QPushButton::clicked, this, &TForm1::Button35Click);
+    connect(Button36, &QPushButton::clicked, this, &TForm1::Button36Click);
+    connect(StringGrid1, &QTableWidget::itemSelectionChanged, this, &TForm1::StringGrid1Click);
+    new GridMouseRows(
+        StringGrid1, [this](int row) { GrdSheetMouseDown(row); }, [this](int row) { GrdSheetMouseUp(row); });
+    connect(Button_Load, &QPushButton::clicked, this, &TForm1::Button_LoadClick);
+    connect(Button_Startload, &QPushButton::clicked, this, &TForm1::Button_StartloadClick);
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    for (QPushButton* store : {Button35, Button36})
+        store->setVisible(release_.hasStoreButtons);
+}
+
+bool TForm1::portOpenOrSay(const char* message)
+{
+    if (ZelCommDevice1->fGetActive())
+        return true;
+    platform::dialogs().ShowMessage(message);
+    return false;
+}

@@ -1,0 +1,366 @@
+// Downloading a static file on the real window from the simulated receiver:
+// selection, target path, the block exchange with Timer2, its ends, and the
+// busy lock.
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/ReceiverWindowTest.h"
+#include "platform/FreeSpace.h"
+#include "platform/qt/StringGrid.h"
+#include "tools/receiver-sim/StaticStore.h"
+#include "tools/receiver-sim/WireFrames.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using receiver_sim::dollarFrame;
+using receiver_sim::StoredFile;
+using receiver_sim::TransferFault;
+
+QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+std::string contentOf(std::size_t size)
+{
+    std::string content;
+    for (std::size_t i = 0; i < size; ++i)
+        content += static_cast<char>((i * 31 + i / 256) & 0xFF);
+    return content;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::string kNameRequest = dollarFrame("Ft", "PX050123");
+const std::string kNextBlock = dollarFrame("Ft", "");
+
+// The buttons the busy lock switches, by name.
+const std::set<QString> kLockedButtons = {
+    "Button_Startload", "Button_Load", "Button1",  "Button2",  "Button3",  "Button4",  "Button5",  "Button6",
+    "Button7",          "Button8",     "Button9",  "Button11", "Button12", "Button13", "Button14", "Button15",
+    "Button16",         "Button17",    "Button18", "Button19", "Button20", "Button21", "Button22", "Button23",
+    "Button24",         "Button25",    "Button26", "Button27", "Button30", "Button31", "Button28"};
+
+std::optional<std::uint64_t> almostFull(const std::string&)
+{
+    return 2999;
+}
+
+std::optional<std::uint64_t> justEnough(const std::string&)
+{
+    return 3000;
+}
+
+class StaticDownloadWindowTest : public ReceiverWindowTest {
+protected:
+    StaticDownloadWindowTest()
+    {
+        sim.staticStore().setFiles({{"PX050123", "DAT", contentOf(3500)}, {"OTHER", "DAT", contentOf(10)}});
+        sim.staticStore().setBlockSize(1000);
+        fs::create_directories(target);
+    }
+
+    // Opens the port, lists the files and clicks the first row.
+    void prepare(TForm1& form, unsigned files = 2)
+    {
+        form.show();
+        open(form);
+        sim.waitForReceived([](const std::string& bytes) { return bytes.find("$$SH") != std::string::npos; },
+                            std::chrono::seconds(10));
+        form.Button7Click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == files; }));
+        runEventLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+        drag(form, 1, 1);
+        dialogs.messages.clear();
+        sim.clearReceived();
+    }
+
+    static void mouse(TForm1& form, QEvent::Type type, int row)
+    {
+        QWidget* viewport = form.StringGrid1->viewport();
+        const QPointF at = form.StringGrid1->visualRect(form.StringGrid1->model()->index(row, 1)).center();
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
+    static void drag(TForm1& form, int down, int up)
+    {
+        mouse(form, QEvent::MouseButtonPress, down);
+        mouse(form, QEvent::MouseButtonRelease, up);
+    }
+
+    // Chooses the target folder through the save dialog.
+    void choosePath(TForm1& form)
+    {
+        dialogs.fileAnswers = {(target / "x.dat").string()};
+        form.Button_LoadClick();
+    }
+
+    bool waitForStatus(TForm1& form, const std::string& status, int timeoutMs = 20000)
+    {
+        return runEventLoopUntil([&] { return form.Label1->text() == u(status); }, std::chrono::milliseconds(timeoutMs));
+    }
+
+    static std::set<QString> disabledButtons(const TForm1& form)
+    {
+        std::set<QString> names;
+        for (const QPushButton* button : form.findChildren<QPushButton*>())
+            if (!button->isEnabled())
+                names.insert(button->objectName());
+        return names;
+    }
+
+    fs::path target = folder.path() / "downloads";
+};
+
+TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
+{
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        fs::remove_all(target);
+        fs::create_directories(target);
+        TForm1 form(*release);
+        prepare(form);
+        EXPECT_EQ(form.DownloadName, "PX050123.DAT");
+        EXPECT_EQ(form.DownloadSize, "3k");
+        choosePath(form);
+        EXPECT_EQ(dialogs.fileRequests.back().FileName, "PX050123.DAT");
+        EXPECT_EQ(form.Edit_Load->text(), u((target / "PX050123.DAT").string()));
+
+        form.Button_Startload->click();
+        EXPECT_EQ(form.Button_Startload->text(), u("停止下载"));
+        EXPECT_EQ(form.Label1->text(), u("正在下载文件：PX050123.DAT，请稍等！"));
+        std::set<QString> locked = kLockedButtons;
+        locked.erase("Button_Startload");
+        EXPECT_EQ(disabledButtons(form), locked) << "exactly the listed buttons, but the one that stops";
+        EXPECT_EQ(dialogs.messages.at(0).buttons, platform::MessageButtons::YesNo);
+        EXPECT_EQ(dialogs.messages.at(0).title, "提示信息");
+
+        int progressSeen = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen = std::max(progressSeen, form.ProgressBar2->value()); });
+        watch.start(20);
+        ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载完毕!"));
+        EXPECT_EQ(readFile(target / "PX050123.DAT"), contentOf(3500));
+        EXPECT_EQ(sim.received(), kNameRequest + kNextBlock + kNextBlock + kNextBlock + kNextBlock + kNextBlock)
+            << "one request per block, and one for the end";
+        EXPECT_GT(progressSeen, 0);
+        EXPECT_TRUE(disabledButtons(form).empty());
+        EXPECT_EQ(form.Button_Startload->text(), u("开始下载"));
+        EXPECT_EQ(form.ProgressBar2->value(), 0);
+        EXPECT_FALSE(form.DownloadMode);
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+        EXPECT_EQ(dialogs.texts().size(), 1u) << "only the question before the start";
+    }
+}
+
+TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWritten)
+{
+    sim.staticStore().setBlockSize(100);
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    form.Button_Startload->click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived >= 300; }));
+    form.Button_Startload->click();
+
+    EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT"));
+    const std::string written = readFile(target / "PX050123.DAT");
+    EXPECT_EQ(written.size(), form.DownloadBytesReceived);
+    EXPECT_EQ(written, contentOf(3500).substr(0, written.size()));
+    EXPECT_TRUE(disabledButtons(form).empty());
+    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+}
+
+TEST_F(StaticDownloadWindowTest, AnErrorStatusEndsAtOnceAndKeepsThePartOnDisk)
+{
+    sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::ErrorStatus2, 2});
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    form.Button_Startload->click();
+    ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT下载出错啦！"));
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "静态文件下载出错，请重启接收机！");
+    EXPECT_EQ(dialogs.messages[1].title, "错误信息");
+    EXPECT_EQ(dialogs.messages[1].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(readFile(target / "PX050123.DAT"), contentOf(1000));
+    EXPECT_TRUE(disabledButtons(form).empty());
+}
+
+TEST_F(StaticDownloadWindowTest, BadEmptyEarlyOrOversizedRepliesEndByTheTimeOut)
+{
+    using Kind = TransferFault::Kind;
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    form.Timer2->setInterval(10);
+    for (const auto& [kind, at] : {std::pair{Kind::OversizedLength, 1u}, {Kind::BadChecksum, 1u}, {Kind::EarlyEnd, 1u}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        sim.staticStore().setTransferFault(TransferFault{kind, at});
+        dialogs.messages.clear();
+        form.Button_Startload->click();
+        ASSERT_TRUE(waitForStatus(form, "接收机无响应!"));
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().title, "提示信息");
+        EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Information);
+        EXPECT_TRUE(dialogs.messages.back().text.starts_with("接收机无响应!"));
+        EXPECT_TRUE(disabledButtons(form).empty());
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+        form.Label1->clear();
+    }
+
+    // The end counts once as many bytes arrived as the size shows kilobytes.
+    sim.staticStore().setTransferFault(TransferFault{Kind::EarlyEnd, 2});
+    form.Button_Startload->click();
+    ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载完毕!"));
+    EXPECT_EQ(readFile(target / "PX050123.DAT"), contentOf(1000));
+}
+
+TEST_F(StaticDownloadWindowTest, ASilentReceiverLeavesTheDownloadWaitingUntilStopped)
+{
+    sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::Silent, 1});
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    form.Timer2->setInterval(10);
+    form.Button_Startload->click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return sim.received().size() >= kNameRequest.size() + kNextBlock.size(); }));
+    int ticksWhileWaiting = 0;
+    QTimer responsive;
+    QObject::connect(&responsive, &QTimer::timeout, [&] { ++ticksWhileWaiting; });
+    responsive.start(10);
+    runEventLoopUntil([] { return false; }, std::chrono::milliseconds(800));
+    EXPECT_GT(ticksWhileWaiting, 10) << "the window stays responsive";
+    EXPECT_TRUE(form.DownloadMode) << "no time-out while no reply is due";
+    EXPECT_FALSE(form.Button1->isEnabled());
+
+    form.Button_Startload->click();
+    EXPECT_FALSE(form.DownloadMode);
+    EXPECT_TRUE(disabledButtons(form).empty());
+}
+
+TEST_F(StaticDownloadWindowTest, SelectionsOfSeveralRowsOrNoFileAreRefused)
+{
+    sim.staticStore().setFiles({{"A", "DAT", "1"}, {"B", "DAT", "2"}, {"C", "DAT", "3"}, {"D", "DAT", "4"},
+                                {"E", "DAT", "5"}});
+    TForm1 form(Release::current());
+    prepare(form, 5);
+    form.Edit_Load->setText(u((target / "A.DAT").string()));
+
+    drag(form, 5, 3);
+    EXPECT_EQ(form.FileSelection.nameList, "C       .DATD       .DATE       .DAT");
+    form.Button_LoadClick();
+    form.Button_Startload->click();
+    drag(form, 5, 6);
+    form.Button_LoadClick();
+    form.Button_Startload->click();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"一次只能选择一个文件进行下载！", "一次只能选中一个文件下载！",
+                                                         "请先选择要下载的文件！", "没有选择要下载的文件！"}));
+
+    drag(form, 3, 3);
+    EXPECT_EQ(form.DownloadName, "C       .DAT");
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_EQ(sim.received(), "");
+    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+}
+
+TEST_F(StaticDownloadWindowTest, APathWithoutAFolderOrRoomIsRefused)
+{
+    TForm1 form(Release::current());
+    prepare(form);
+    const std::pair<std::string, std::string> paths[] = {
+        {"请选择所要下载的静态文件！", "没有选择文件下载路径！"},
+        {"", "没有选择文件下载路径！"},
+        {"Please Select Download Static file!", "没有选择文件下载路径！"},
+        {(folder.path() / "missing" / "PX050123.DAT").string(), "没有选择文件下载路径！"},
+    };
+    for (const auto& [path, message] : paths) {
+        form.Edit_Load->setText(u(path));
+        form.Button_Startload->click();
+    }
+    form.Edit_Load->setText(u((target / "PX050123.DAT").string()));
+    {
+        platform::setFreeSpaceSource(almostFull);
+        form.Button_Startload->click();
+        platform::setFreeSpaceSource(justEnough);
+        dialogs.messageAnswers = {platform::mrOk, platform::mrNo};
+        form.Button_Startload->click();
+        platform::setFreeSpaceSource(nullptr);
+    }
+    std::vector<std::string> expected(4, "没有选择文件下载路径！");
+    expected.push_back("磁盘剩余空间不够！");
+    expected.push_back("由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！");
+    EXPECT_EQ(dialogs.texts(), expected);
+    EXPECT_EQ(sim.received(), "");
+    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+    EXPECT_TRUE(disabledButtons(form).empty());
+}
+
+TEST_F(StaticDownloadWindowTest, ATargetThatCannotBeCreatedEndsTheDownloadWithAnError)
+{
+    fs::create_directories(target / "PX050123.DAT");
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    form.Button_Startload->click();
+    const std::string status = "无法创建文件：" + (target / "PX050123.DAT").string();
+    ASSERT_TRUE(waitForStatus(form, status));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                   "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！",
+                                   "静态文件己存在，是否重新下载？", status}));
+    EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Error);
+    EXPECT_TRUE(disabledButtons(form).empty());
+    EXPECT_EQ(sim.received(), kNameRequest) << "no block is asked for";
+}
+
+TEST_F(StaticDownloadWindowTest, ReceiverNamesNeverLeaveTheChosenFolder)
+{
+    sim.staticStore().setFiles({{"../../x", "DAT", "up"},
+                                {"a/b", "DAT", contentOf(20)},
+                                {std::string("AB\0CDEFG", 8), "DAT", contentOf(30)},
+                                {"\xC0\xEE\xB0\xA1\xFF", "DAT", contentOf(40)}});
+    TForm1 form(Release::current());
+    prepare(form, 4);
+    form.Timer2->setInterval(10);
+    form.Edit_Load->setText(u((target / "x").string()));
+
+    form.Button_LoadClick();
+    form.Button_Startload->click();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"文件名无效，无法下载！", "文件名无效，无法下载！"}));
+
+    for (int row : {2, 3, 4}) {
+        SCOPED_TRACE(row);
+        drag(form, row, row);
+        form.Button_Startload->click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text().endsWith(u(" 下载完毕!")); }));
+        form.Label1->clear();
+    }
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(target))
+        written.insert(entry.path().filename().string());
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_TRUE(written.contains("a"));
+    EXPECT_TRUE(written.contains("AB"));
+    EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& name) { return name.starts_with("李啊"); }), 1)
+        << "GBK names show as their characters";
+    EXPECT_EQ(readFile(target / "AB"), contentOf(30)) << "the receiver's own bytes named the file";
+    EXPECT_FALSE(fs::exists(folder.path() / "x.DAT"));
+    EXPECT_FALSE(fs::exists(target.parent_path().parent_path() / "x       .DAT"));
+}
+
+}  // namespace

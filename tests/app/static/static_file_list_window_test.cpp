@@ -1,0 +1,242 @@
+// The static file list on the real window against the simulated receiver:
+// paging, grid decoding, delete, format and the store choice.
+#include "app/link/ReceiverFrames.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/ReceiverWindowTest.h"
+#include "tests/support/TickSources.h"
+#include "platform/qt/StringGrid.h"
+#include "tools/receiver-sim/StaticStore.h"
+#include "tools/receiver-sim/WireFrames.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+using receiver_sim::dollarFrame;
+using receiver_sim::StoredFile;
+
+QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
+
+std::string listRequest(unsigned index)
+{
+    return dollarFrame("FM", std::string{'\x08', static_cast<char>(index), '\0'});
+}
+
+const std::string kStopOutput = std::string(ReceiverFrames::kUnlogall) + std::string(ReceiverFrames::kOutputOffFrame);
+
+std::vector<StoredFile> files(int count)
+{
+    std::vector<StoredFile> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back({"F" + std::to_string(1000000 + i), "DAT", std::string(static_cast<std::size_t>(i) * 700, 'x')});
+    return list;
+}
+
+class StaticFileListWindowTest : public ReceiverWindowTest {
+protected:
+    void openQuietly(TForm1& form)
+    {
+        open(form);
+        dialogs.messages.clear();
+        sim.waitForReceived([](const std::string& bytes) { return bytes.find("$$SH") != std::string::npos; },
+                            std::chrono::seconds(10));
+        sim.clearReceived();
+    }
+
+    // Refreshes and waits until the grid shows `count` entries.
+    void refresh(TForm1& form, unsigned count)
+    {
+        form.Button7Click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == count; }));
+        runEventLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+    }
+
+    // Selects rows top to bottom as the user does.
+    static void selectRows(TForm1& form, int top, int bottom)
+    {
+        form.StringGrid1->clearSelection();
+        form.StringGrid1->setRangeSelected({top, 0, bottom, 3}, true);
+    }
+};
+
+TEST_F(StaticFileListWindowTest, RefreshPagesThroughTheListAndDecodesTheEntries)
+{
+    std::vector<StoredFile> list = files(10);
+    list[0] = {"PX050123", "DAT", std::string(5000, 'x'), 0x4A65, 0x71C0};
+    list[1].content = std::string(1023, 'x');
+    list[2].content = std::string(1024, 'x');
+    list[3].content.clear();
+    sim.staticStore().setFiles(list);
+    TForm1 form(Release::current());
+    openQuietly(form);
+    refresh(form, 10);
+
+    EXPECT_EQ(receivedAtLeast(kStopOutput.size() + 24), kStopOutput + listRequest(0) + listRequest(8));
+    EXPECT_EQ(form.Label1->text(), u("已经刷新目录！"));
+    const auto cells = [&](int row) {
+        QStringList texts;
+        for (int col = 0; col < 4; ++col)
+            texts << form.StringGrid1->Cells(col, row);
+        return texts;
+    };
+    EXPECT_EQ(cells(1), (QStringList{"1", "PX050123.DAT", "4k", u("2017年3月5日14时14分")}));
+    EXPECT_EQ(cells(2)[2], "1k");
+    EXPECT_EQ(cells(3)[2], "1k");
+    EXPECT_EQ(cells(4)[2], "1k");
+    EXPECT_EQ(cells(10)[1], "F1000009.DAT");
+    EXPECT_EQ(cells(11)[1], "");
+    EXPECT_EQ(form.StringGrid1->RowCount(), 15);
+}
+
+TEST_F(StaticFileListWindowTest, TheFifteenthEntryGrowsTheGridAndTheEarlierReleaseSendsOnlyTheRequests)
+{
+    sim.staticStore().setFiles(files(17));
+    TForm1 form(Release::earlier());
+    openQuietly(form);
+    refresh(form, 17);
+    EXPECT_EQ(receivedAtLeast(36), listRequest(0) + listRequest(8) + listRequest(16));
+    EXPECT_EQ(form.StringGrid1->RowCount(), 18) << "the 15th entry made 16 rows, each further one a row more";
+    EXPECT_EQ(form.StringGrid1->Cells(1, 17), "F1000016.DAT");
+    EXPECT_FALSE(form.Button35->isVisible() || form.Button36->isVisibleTo(&form)) << "no store buttons";
+
+    sim.staticStore().setFiles(files(2));
+    refresh(form, 2);
+    EXPECT_EQ(form.StringGrid1->RowCount(), 15) << "a refresh starts from the empty grid";
+    EXPECT_EQ(form.StringGrid1->Cells(1, 3), "");
+}
+
+TEST_F(StaticFileListWindowTest, AnEmptyListIsToldOnlyWhenTheGridIsEmpty)
+{
+    sim.staticStore().setFiles({});
+    TForm1 form(Release::current());
+    openQuietly(form);
+    form.Button7Click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return !dialogs.texts().empty(); }));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"没有记录文件！"});
+    EXPECT_EQ(form.Label1->text(), u("没有记录文件！"));
+
+    dialogs.messages.clear();
+    form.DispatchPackage("$GPGGA,1*00\r\n" + dollarFrame("FM", std::string(32, 'A')) + dollarFrame("FM", ""));
+    EXPECT_EQ(form.FileEntryCount, 1u) << "a list frame behind text is still read";
+    EXPECT_TRUE(dialogs.texts().empty()) << "an empty page after entries says nothing";
+}
+
+TEST_F(StaticFileListWindowTest, DeletingSendsTheSelectedBaseNamesAndListsAgain)
+{
+    sim.staticStore().setFiles(files(40));
+    TForm1 form(Release::current());
+    openQuietly(form);
+    refresh(form, 40);
+
+    selectRows(form, 2, 3);
+    sim.clearReceived();
+    form.Button8Click();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "是否删除以下静态文件?\r\nF1000001.DAT\r\nF1000002.DAT\r\n");
+    EXPECT_EQ(dialogs.messages[0].buttons, platform::MessageButtons::OkCancel);
+    const std::string deleteFrame = dollarFrame("FD", "F1000001F1000002");
+    EXPECT_EQ(receivedAtLeast(kStopOutput.size() + deleteFrame.size()).substr(0, kStopOutput.size() + deleteFrame.size()),
+              kStopOutput + deleteFrame);
+    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2 && form.FileEntryCount == 38; }));
+    EXPECT_EQ(dialogs.texts()[1], "删除完毕！");
+    EXPECT_EQ(form.StringGrid1->Cells(1, 2), "F1000003.DAT");
+
+    selectRows(form, 1, 29);
+    sim.clearReceived();
+    form.Button8Click();
+    const std::string frame = receivedAtLeast(kStopOutput.size() + 241).substr(kStopOutput.size());
+    EXPECT_EQ(frame.size(), 9u + 232u) << "29 rows go in one frame";
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 9; }));
+
+    sim.staticStore().setFiles(files(40));
+    refresh(form, 40);
+    dialogs.messages.clear();
+    selectRows(form, 1, 30);
+    form.Button8Click();
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"一次只能删除少于30个文件！"});
+}
+
+TEST_F(StaticFileListWindowTest, DeletingIsRefusedWithoutAFileAndByAReceiverInStaticMode)
+{
+    sim.staticStore().setFiles(files(3));
+    TForm1 form(Release::current());
+    openQuietly(form);
+    refresh(form, 3);
+
+    form.Button8Click();
+    selectRows(form, 3, 4);
+    form.Button8Click();
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"没有选中要删除的文件！", "不要选中没有文件名的记录行！"}));
+
+    dialogs.messages.clear();
+    sim.staticStore().setStaticMode(true);
+    selectRows(form, 1, 1);
+    form.Button8Click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2; }));
+    EXPECT_EQ(dialogs.texts()[1], "接收机处于静态模式，请设置为其他模式再删除文件!");
+    EXPECT_EQ(form.FileEntryCount, 3u) << "the grid stays";
+
+    // The earlier release knows no refusal: any status is done.
+    TForm1 earlier(Release::earlier());
+    dialogs.messages.clear();
+    earlier.DispatchPackage(dollarFrame("FD", "\x02"));
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"删除完毕！", "串口没有打开！"}));
+}
+
+TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndGivesUpAfterItsDeadline)
+{
+    sim.staticStore().setFiles(files(3));
+    sim.staticStore().setFormatTime(std::chrono::milliseconds(300));
+    sim.setFault("$$FD", {.leadingGarbage = "$$$FD"});
+    TForm1 form(Release::current());
+    openQuietly(form);
+    form.Button9Click();
+    EXPECT_EQ(receivedAtLeast(9), std::string("$$FD\x00\x00\x02\r\n", 9)) << "no Unlogall before a format";
+    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"格式化会全部删除静态数据，而且不可恢复。是否确定执行格式化操作?",
+                                                         "格式化完毕！"}));
+    EXPECT_LE(form.PollNowTick - form.PollStartTick, 40000u) << "the later $$FD was found";
+    EXPECT_TRUE(sim.staticStore().files().empty());
+    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+
+    sim.setFault("$$FD", {.silent = true});
+    dialogs.messages.clear();
+    testsupport::TickSourceInstalled fastDeadline(testsupport::fastTickSource);
+    form.Button9Click();
+    EXPECT_GT(form.PollNowTick - form.PollStartTick, 40000u);
+    EXPECT_EQ(dialogs.texts().back(), "格式化完毕！");
+    EXPECT_EQ(form.Label1->text(), u("格式化完毕！"));
+
+    dialogs.messages.clear();
+    dialogs.messageAnswers = {platform::mrCancel};
+    sim.clearReceived();
+    form.Button9Click();
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(sim.received(), "") << "cancelled";
+}
+
+TEST_F(StaticFileListWindowTest, StoreButtonsSendTheirFrameAndSayItWasSet)
+{
+    TForm1 form(Release::current());
+    openQuietly(form);
+    form.Button35Click();
+    EXPECT_EQ(form.Label1->text(), u("设置静态文件存储到SD卡成功"));
+    form.Button36Click();
+    EXPECT_EQ(form.Label1->text(), u("设置静态文件存储到内存成功"));
+    EXPECT_EQ(receivedAtLeast(20), std::string("$$FE\x01\x00\x01\x03\r\n$$FE\x01\x00\x00\x02\r\n", 20));
+    EXPECT_FALSE(sim.staticStore().parameters().onSdCard);
+}
+
+TEST_F(StaticFileListWindowTest, AClosedPortIsToldAndNothingIsSent)
+{
+    TForm1 form(Release::current());
+    for (QPushButton* button : {form.Button7, form.Button8, form.Button9, form.Button35, form.Button36})
+        button->click();
+    form.RequestFileList();
+    std::vector<std::string> expected(5, "串口未打开!请先打开串口");
+    expected.push_back("串口没有打开！");
+    EXPECT_EQ(dialogs.texts(), expected);
+    EXPECT_EQ(sim.received(), "");
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The simulated receiver's static data, on a real pseudo-terminal.
+#include "tools/receiver-sim/ReceiverSimulator.h"
+#include "tools/receiver-sim/WireFrames.h"
+
+#include "tests/receiver-sim/ToolEnd.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace receiver_sim;
+using namespace receiver_sim_test;
+using Clock = std::chrono::steady_clock;
+
+std::string request(std::string_view type, std::string_view data = "")
+{
+    return dollarFrame(type, data);
+}
+
+// Reads one whole "$$" frame.
+std::string readFrame(ToolEnd& tool)
+{
+    return tool.readUntil([](const std::string& bytes) {
+        const std::size_t at = checksumOffset(bytes);
+        return at != std::string::npos && bytes.size() >= at + 3;
+    });
+}
+
+std::string dataOf(const std::string& frame)
+{
+    return frame.substr(6, dollarDataLength(frame));
+}
+
+StoredFile file(std::string name, std::size_t size)
+{
+    std::string content;
+    for (std::size_t i = 0; i < size; ++i)
+        content += static_cast<char>(i * 13 + 5);
+    return {std::move(name), "DAT", content};
+}
+
+class StaticStoreOnPty : public ::testing::Test {
+protected:
+    StaticStoreOnPty() { sim.start(); }
+
+    std::string exchange(const std::string& bytes)
+    {
+        tool.write(bytes);
+        return readFrame(tool);
+    }
+
+    ReceiverSimulator sim;
+    StaticStore& store = sim.staticStore();
+    ToolEnd tool{sim.slavePath()};
+};
+
+TEST_F(StaticStoreOnPty, ParametersAreReadSetAndAcknowledged)
+{
+    EXPECT_EQ(exchange(request("FJ")), dollarFrame("FJ", std::string("\x01\x0C", 2)));
+    EXPECT_EQ(exchange(request("FJ", std::string("\x05\x0F", 2))), dollarFrame("FJ", ""));
+    EXPECT_EQ(exchange(request("FK")), dollarFrame("FK", "_001"));
+    tool.write(request("FK", "P012"));
+    tool.write(request("FE", std::string(1, '\0')));
+    EXPECT_EQ(exchange(request("FJ")), dollarFrame("FJ", std::string("\x05\x0F", 2))) << "set ones are read back";
+    const StaticStore::Parameters parameters = store.parameters();
+    EXPECT_EQ(parameters.prefix, "P");
+    EXPECT_EQ(parameters.serial, "012");
+    EXPECT_FALSE(parameters.onSdCard);
+}
+
+TEST_F(StaticStoreOnPty, ListsDirectoryEntriesInPagesOfEight)
+{
+    std::vector<StoredFile> files;
+    for (int i = 0; i < 10; ++i)
+        files.push_back(file("FILE000" + std::to_string(i), 1000 * i));
+    files[0].date = 0x1234;
+    files[0].time = 0x5678;
+    store.setFiles(files);
+
+    const std::string first = exchange(request("FM", std::string("\x08\x00\x00", 3)));
+    ASSERT_EQ(dollarDataLength(first), 256u);
+    const std::string entry = dataOf(first).substr(0, 32);
+    EXPECT_EQ(entry.substr(0, 11), "FILE0000DAT");
+    EXPECT_EQ(entry.substr(14, 4), std::string("\x78\x56\x34\x12", 4)) << "time, then date, little-endian";
+    EXPECT_EQ(dataOf(first).substr(32 * 3 + 28, 4), std::string("\xB8\x0B\x00\x00", 4)) << "3000 bytes";
+
+    const std::string second = exchange(request("FM", std::string("\x08\x08\x00", 3)));
+    EXPECT_EQ(dollarDataLength(second), 64u);
+    EXPECT_EQ(dataOf(second).substr(32, 8), "FILE0009");
+    EXPECT_EQ(exchange(request("FM", std::string("\x08\x10\x00", 3))), dollarFrame("FM", ""));
+}
+
+TEST_F(StaticStoreOnPty, DeletesByBaseNameFormatsLateAndRefusesInStaticMode)
+{
+    store.setFiles({file("A", 10), file("B", 10), file("C", 10)});
+    store.setStaticMode(true);
+    EXPECT_EQ(exchange(request("FD", "A       ")), dollarFrame("FD", "\x02"));
+    EXPECT_EQ(store.files().size(), 3u);
+
+    store.setStaticMode(false);
+    EXPECT_EQ(exchange(request("FD", "A       C       ")), dollarFrame("FD", std::string(1, '\0')));
+    ASSERT_EQ(store.files().size(), 1u);
+    EXPECT_EQ(store.files()[0].name, "B");
+
+    store.setFormatTime(std::chrono::milliseconds(300));
+    const auto begun = Clock::now();
+    EXPECT_EQ(exchange(request("FD")), dollarFrame("FD", std::string(1, '\0')));
+    EXPECT_GE(Clock::now() - begun, std::chrono::milliseconds(300));
+    EXPECT_TRUE(store.files().empty());
+}
+
+class TransferTest : public StaticStoreOnPty {
+protected:
+    TransferTest()
+    {
+        store.setFiles({file("SHORT", 3), file("PX050123", 2500)});
+        store.setBlockSize(1000);
+    }
+
+    // Asks for the file and then for blocks until the receiver stops
+    // sending whole data replies; the data and the last reply.
+    std::pair<std::string, std::string> download(const std::string& baseName)
+    {
+        std::string last = exchange(request("Ft", baseName));
+        if (last != dollarFrame("Ft", std::string(1, '\0')))
+            return {"", last};
+        std::string content;
+        for (int i = 0; i < 10; ++i) {
+            tool.write(request("Ft"));
+            last = tool.readUntil([](const std::string& bytes) {
+                const std::size_t at = checksumOffset(bytes);
+                return at != std::string::npos && bytes.size() >= at + 3;
+            }, std::chrono::milliseconds(500));
+            if (!dollarFrameChecksumOk(last) || dollarDataLength(last) < 2)
+                break;
+            content += dataOf(last);
+        }
+        return {content, last};
+    }
+};
+
+TEST_F(TransferTest, SendsAFileInBlocksAndThenItsEnd)
+{
+    const auto [content, last] = download("PX050123");
+    EXPECT_EQ(content, file("PX050123", 2500).content);
+    EXPECT_EQ(last, dollarFrame("Ft", "\x03"));
+    EXPECT_EQ(download("NOSUCH  ").second, dollarFrame("Ft", "\x01"));
+    EXPECT_EQ(exchange(request("Ft")), dollarFrame("Ft", "\x01")) << "no transfer runs";
+}
+
+TEST_F(TransferTest, FaultsOnARequestOfTheTransfer)
+{
+    const std::string name = "PX050123";
+    using Kind = TransferFault::Kind;
+    store.setTransferFault(TransferFault{Kind::ErrorStatus2, 0});
+    EXPECT_EQ(download(name).second, dollarFrame("Ft", "\x02"));
+
+    store.setTransferFault(TransferFault{Kind::ErrorStatus1, 2});
+    EXPECT_EQ(download(name), std::make_pair(file(name, 2500).content.substr(0, 1000), dollarFrame("Ft", "\x01")));
+
+    store.setTransferFault(TransferFault{Kind::EarlyEnd, 1});
+    EXPECT_EQ(download(name), std::make_pair(std::string(), dollarFrame("Ft", "\x03")));
+
+    store.setTransferFault(TransferFault{Kind::BadChecksum, 1});
+    EXPECT_FALSE(dollarFrameChecksumOk(download(name).second));
+
+    store.setTransferFault(TransferFault{Kind::OversizedLength, 3});
+    EXPECT_NE(download(name).first.find(std::string(4100, 'x')), std::string::npos) << "a length word of 4100";
+
+    store.setTransferFault(TransferFault{Kind::Silent, 1});
+    EXPECT_EQ(download(name).second, "");
+}
+
+TEST_F(TransferTest, NamesAreMatchedByTheirEightBytesWhateverThoseAre)
+{
+    const std::string odd[] = {"../../x", std::string("AB\0CD", 5), "a/b", "\xC0\xEE\xB0\xA1\xFF"};
+    std::vector<StoredFile> files;
+    for (const std::string& name : odd)
+        files.push_back(file(name, 20));
+    store.setFiles(files);
+    for (const std::string& name : odd) {
+        std::string baseName = name;
+        baseName.resize(8, ' ');
+        EXPECT_EQ(download(baseName).first, file(name, 20).content) << name;
+    }
+}
+
+}  // namespace
