@@ -11,6 +11,8 @@ int StrToInt(std::string_view text)
 {
     const char* first = text.data();
     const char* last = first + text.size();
+    while (first != last && *first == ' ')
+        ++first;
     if (first != last && *first == '+')
         ++first;
     int number = 0;

@@ -5,7 +5,7 @@
 #include "app/link/IdentificationReplies.h"
 #include "app/link/ReceiverFrames.h"
 #include "platform/InetAddress.h"
-#include "platform/NumberText.h"
+#include "platform/NumberConversion.h"
 
 #include <array>
 #include <cstdio>

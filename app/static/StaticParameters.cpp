@@ -96,16 +96,6 @@ bool IsOfferedInterval(std::string_view text)
     return false;
 }
 
-std::string_view Trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string PaddedSerial(std::string_view serial)
 {
     std::string padded(serial);

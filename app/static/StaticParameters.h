@@ -36,9 +36,6 @@ inline constexpr const char* kDefaultInterval = "5";
 inline constexpr const char* kDefaultMask = "12";
 inline constexpr const char* kDefaultPrefix = "0";
 
-// The text without spaces and control characters at either end.
-std::string_view Trimmed(std::string_view text);
-
 // The serial as sent: empty becomes "000", a shorter text is padded with
 // leading zeros to three, a longer one is cut to its first three.
 std::string PaddedSerial(std::string_view serial);

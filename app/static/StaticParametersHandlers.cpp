@@ -2,6 +2,7 @@
 // file prefix and serial, read and set, and the checks of their boxes.
 #include "app/window/TForm1.h"
 
+#include "app/link/FieldWriters.h"
 #include "app/static/StaticParameters.h"
 #include "platform/NumberConversion.h"
 #include "platform/Tick.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 
 using namespace StaticParameters;
+using FieldWriters::Trimmed;
 using platform::fromGbk;
 using platform::qtText;
 using platform::toGbk;

@@ -3,18 +3,12 @@
 // on a real pseudo-terminal: a window of either release, opened on the
 // simulator's port, with the identification bytes already taken off what
 // the receiver got.
-#include "app/window/Unit1.h"
-#include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TemporaryComDir.h"
-#include "tests/support/WorkingFolder.h"
-#include "tools/receiver-sim/ReceiverSimulator.h"
+#include "tests/support/ReceiverWindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -37,22 +31,14 @@ inline void typeInto(QLineEdit* edit, const QString& text)
     }
 }
 
-class PageWindowTest : public ::testing::Test {
+class PageWindowTest : public ReceiverWindowTest {
 protected:
-    PageWindowTest()
-    {
-        platform::installQtGuiQueue();
-        comName = sim.publish(comDir.path());
-        sim.start();
-    }
-
     // A window of the release opened on the simulator's port; what the
     // identification sent and showed is cleared.
     std::unique_ptr<TForm1> openedWindow(const Release& release)
     {
         auto form = std::make_unique<TForm1>(release);
-        form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(u(comName)));
-        form->Button1Click();
+        open(*form);
         EXPECT_TRUE(form->ZelCommDevice1->fGetActive());
         // Replies that come after the identification are handled first.
         runEventLoopUntil([] { return false; }, std::chrono::milliseconds(200));
@@ -60,19 +46,6 @@ protected:
         dialogs.messages.clear();
         return form;
     }
-
-    // What the receiver got, once it got at least count bytes.
-    std::string receivedAtLeast(std::size_t count)
-    {
-        sim.waitForReceived([&](const std::string& bytes) { return bytes.size() >= count; }, 10s);
-        return sim.received();
-    }
-
-    WorkingFolder folder;
-    ScriptedDialogs dialogs;
-    testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
-    std::string comName;
 };
 
 }  // namespace pagetest
