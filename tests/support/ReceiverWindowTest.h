@@ -33,6 +33,16 @@ protected:
         form.Button1Click();
     }
 
+    // Opens the port and forgets what identification sent and showed.
+    void openQuietly(TForm1& form)
+    {
+        open(form);
+        dialogs.messages.clear();
+        sim.waitForReceived([](const std::string& bytes) { return bytes.find("$$SH") != std::string::npos; },
+                            std::chrono::seconds(10));
+        sim.clearReceived();
+    }
+
     // What the receiver got, once it got at least `count` bytes.
     std::string receivedAtLeast(std::size_t count)
     {

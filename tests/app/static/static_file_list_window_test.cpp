@@ -35,15 +35,6 @@ std::vector<StoredFile> files(int count)
 
 class StaticFileListWindowTest : public ReceiverWindowTest {
 protected:
-    void openQuietly(TForm1& form)
-    {
-        open(form);
-        dialogs.messages.clear();
-        sim.waitForReceived([](const std::string& bytes) { return bytes.find("$$SH") != std::string::npos; },
-                            std::chrono::seconds(10));
-        sim.clearReceived();
-    }
-
     // Refreshes and waits until the grid shows `count` entries.
     void refresh(TForm1& form, unsigned count)
     {

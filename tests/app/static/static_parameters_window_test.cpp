@@ -19,16 +19,6 @@ const std::string kReadRequests = std::string("$$FJ\x00\x00\x0C\r\n", 9) + std::
 
 class StaticParametersWindowTest : public ReceiverWindowTest {
 protected:
-    // Opens the port and forgets what identification sent.
-    void openQuietly(TForm1& form)
-    {
-        open(form);
-        dialogs.messages.clear();
-        sim.waitForReceived([](const std::string& bytes) { return bytes.find("$$SH") != std::string::npos; },
-                            std::chrono::seconds(10));
-        sim.clearReceived();
-    }
-
     // The set frames the receiver got after a click on Button6.
     std::string setFrames(TForm1& form)
     {
