@@ -3,10 +3,9 @@
 // switched off before the request is written, so the packet layer cannot take
 // a quick reply into a package, and raw bytes are read (or, for exchanges
 // that leave packaging on, whole packages, which the reply dispatcher then
-// never sees); the reply's head is
-// sought across reads, and the wait ends when the reply is complete or more
-// than the deadline has passed since the request was written. The window does
-// not repaint meanwhile.
+// never sees); the reply's head is sought across reads, and the wait ends
+// when the reply is complete or more than the deadline has passed since the
+// request was written. The window does not repaint meanwhile.
 #include "app/link/ReceiverFrames.h"
 
 #include <cstdint>
