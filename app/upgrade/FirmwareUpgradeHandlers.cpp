@@ -184,10 +184,9 @@ std::optional<BlockFormat> TForm1::upgradeBlockFormat() const
 
 void TForm1::SendUpgradeBlock()
 {
-    if (UpgradeError || !UpgradeMode) {
-        EnableButtons();
+    // A failed upgrade has already released the busy lock.
+    if (UpgradeError || !UpgradeMode)
         return;
-    }
     const std::optional<BlockFormat> format = upgradeBlockFormat();
     if (!format)
         return;
