@@ -20,6 +20,8 @@ void TForm1::bindReplyRoutes()
     ReplyRoutes[ReplyKind::DownloadBlock] = [this](std::string_view package, std::size_t) {
         takeDownloadReply(package);
     };
+    // Firmware upgrade page
+    ReplyRoutes[ReplyKind::UpgradeReply] = [this](std::string_view package, std::size_t) { UpgradeReply(package); };
     ReplyRoutes[ReplyKind::RadioFrame] = [this](std::string_view package, std::size_t) { RadioReply(package); };
     const auto settingsReply = [this](bool (TForm1::*show)(std::string_view)) {
         return [this, show](std::string_view package, std::size_t) {

@@ -193,6 +193,8 @@ void TForm1::takeDownloadReply(std::string_view package)
 void TForm1::Timer2Timer()
 {
     ++Timer2TickCount;
+    if (UpgradeMode)
+        repeatStartFrame();
     if (!DownloadMode)
         return;
     if (Timer2TickCount > kMostQuietTicks) {

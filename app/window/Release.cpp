@@ -17,6 +17,10 @@ const Release& Release::current()
         .stopsOutputBeforeFileCommands = true,
         .refusesDeleteInStaticMode = true,
         .hasStoreButtons = true,
+        .offersFastUpgrade = true,
+        .quickensHostUpgrade = true,
+        .upgradeAckNeedsMarker = false,
+        .upgradeFaultsToFail = 3,
     };
     return release;
 }
@@ -38,6 +42,10 @@ const Release& Release::earlier()
         .stopsOutputBeforeFileCommands = false,
         .refusesDeleteInStaticMode = false,
         .hasStoreButtons = false,
+        .offersFastUpgrade = false,
+        .quickensHostUpgrade = false,
+        .upgradeAckNeedsMarker = true,
+        .upgradeFaultsToFail = 1,
     };
     return release;
 }

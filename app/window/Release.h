@@ -25,6 +25,11 @@ struct Release {
     bool stopsOutputBeforeFileCommands;  // "Unlogall", the output-off frame and a wait before a refresh or delete
     bool refusesDeleteInStaticMode;    // a delete reply with status 2 is a refusal, not done
     bool hasStoreButtons;              // Button35, Button36: SD card or internal memory
+    // Firmware upgrade page
+    bool offersFastUpgrade;            // the receiver may ask for 512-byte blocks at 115200 baud
+    bool quickensHostUpgrade;          // a 5 ms package interval while the host is upgraded
+    bool upgradeAckNeedsMarker;        // an acknowledgement counts only with 1 in byte 4
+    unsigned upgradeFaultsToFail;      // faults of one kind in a row that end an upgrade
 
     std::string caption() const { return captionTitle + version; }
 

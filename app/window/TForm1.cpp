@@ -74,7 +74,8 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
              {Button25, &TForm1::Button25Click}, {Button26, &TForm1::Button26Click},
              {Button30, &TForm1::Button30Click}, {Button31, &TForm1::Button31Click},
              {Button32, &TForm1::Button32Click}, {Button33, &TForm1::Button33Click},
-             {Button34, &TForm1::Button34Click}, {Button37, &TForm1::Button37Click}})
+             {Button34, &TForm1::Button34Click}, {Button37, &TForm1::Button37Click},
+             {Button3, &TForm1::Button3Click},   {Button4, &TForm1::Button4Click}})
         connect(button, &QPushButton::clicked, this, handler);
     // The typing checks answer the user's typing, not texts the program sets.
     for (auto [edit, handler] : std::initializer_list<std::pair<QLineEdit*, void (TForm1::*)()>>{
@@ -83,6 +84,7 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
         connect(edit, &QLineEdit::textEdited, this, handler);
     connect(ComboBox6, &QComboBox::textActivated, this, &TForm1::ComboBox6Change);
     connect(ComboBox6->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox6Change);
+    connect(Kt7, &QComboBox::currentIndexChanged, this, &TForm1::Kt7Change);
     setUpStaticGroup();
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";

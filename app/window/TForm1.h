@@ -7,6 +7,9 @@
 #include "app/static/DownloadFile.h"
 #include "app/static/StaticDownload.h"
 #include "app/static/StaticFileList.h"
+#include "app/upgrade/FirmwareFile.h"
+#include "app/upgrade/FirmwareUpgrade.h"
+#include "app/upgrade/UpgradeFaults.h"
 #include "app/link/ReplyRecognition.h"
 #include "app/window/TForm1Resource.h"
 #include "platform/AnsiString.h"
@@ -191,6 +194,36 @@ public:
     std::uint64_t DownloadExpectedKilobytes = 0;
     DownloadFile DownloadTarget;
 
+    // --- Firmware upgrade page ---
+    // Chooses the firmware file.
+    void Button3Click();
+    // The target: host or module.
+    void Kt7Change();
+    // Starts an upgrade: start frames every 300 ms until the receiver answers.
+    void Button4Click();
+    // Sends the next block (the last one again after a fault) or ends the
+    // upgrade at the end of the file.
+    void SendUpgradeBlock();
+    // The receiver's answers while an upgrade runs: to the start frame and
+    // the acknowledgements of blocks.
+    void UpgradeReply(std::string_view package);
+
+    FirmwareUpgrade::Target UpgradeTarget = FirmwareUpgrade::Target::Host;
+    std::uint8_t UpgradeFamily = 0;
+    FirmwareFile UpgradeFile;
+    // Announcing: start frames go out until the receiver answers; after
+    // it, one block at a time waits for its acknowledgement.
+    bool UpgradeAnnouncing = false;
+    bool UpgradeError = false;
+    bool UpgradeFastMode = false;
+    std::uint32_t UpgradeAddress = 0;        // of the next block
+    std::uint32_t UpgradeBlockNumber = 0;    // blocks sent
+    std::size_t UpgradeBlockLength = 0;      // of the last block sent
+    std::size_t UpgradeBlockBytesRead = 0;   // file bytes in the last block sent
+    std::uint64_t UpgradeReadPosition = 0;
+    std::uint64_t UpgradeBytesSent = 0;
+    FirmwareUpgrade::UpgradeFaults UpgradeFaultCounts{3};
+
     const Release& release() const { return release_; }
 
     // Full path of recvcfg.ini; empty in a release without a settings file.
@@ -289,6 +322,20 @@ private:
     void failDownload(const char* what);
     void endDownload();
     AnsiString fileNameBytes(int row) const;
+
+    // Firmware upgrade page
+    void repeatStartFrame();
+    void startTransfer(const FirmwareUpgrade::StartAnswer& answer);
+    void judgeAcknowledgement(const FirmwareUpgrade::Acknowledgement& ack);
+    std::optional<FirmwareUpgrade::BlockFormat> upgradeBlockFormat() const;
+    void writeUpgradeBytes(std::string_view bytes);
+    void advanceUpgradeProgress(std::size_t length);
+    void finishUpgrade();
+    // Ends the upgrade, then tells the user.
+    void failUpgrade(const char* message, const char* status);
+    // Back to idle: no start frames, the file closed, the window and the
+    // line as before the upgrade.
+    void endUpgrade();
 
     const Release& release_;
 };

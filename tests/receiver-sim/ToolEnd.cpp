@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <stdexcept>
 #include <system_error>
+#include <termios.h>
 #include <unistd.h>
 
 namespace receiver_sim_test {
@@ -62,6 +64,22 @@ std::size_t ToolEnd::waiting() const
     int count = 0;
     ioctl(fd_, FIONREAD, &count);
     return static_cast<std::size_t>(count);
+}
+
+}  // namespace receiver_sim_test
+
+namespace receiver_sim_test {
+
+void ToolEnd::setBaud(unsigned baud)
+{
+    termios attributes{};
+    if (tcgetattr(fd_, &attributes) != 0)
+        throw std::system_error(errno, std::generic_category(), "tcgetattr");
+    if (baud != 19200 && baud != 115200)
+        throw std::invalid_argument("baud");
+    cfsetspeed(&attributes, baud == 19200 ? B19200 : B115200);
+    if (tcsetattr(fd_, TCSANOW, &attributes) != 0)
+        throw std::system_error(errno, std::generic_category(), "tcsetattr");
 }
 
 }  // namespace receiver_sim_test

@@ -23,6 +23,8 @@ public:
     std::string readAtLeast(std::size_t count, std::chrono::milliseconds timeout = 10s);
     // Bytes waiting to be read right now.
     std::size_t waiting() const;
+    // Sets the line's baud rate (19200 or 115200), as the tool does.
+    void setBaud(unsigned baud);
 
 private:
     int fd_ = -1;

@@ -128,6 +128,22 @@ TEST_F(ReceiverSimProgram, HoldsSampleFilesAndTakesStaticDataOptions)
     EXPECT_FALSE(receiver_sim::dollarFrameChecksumOk(frameRead()));
 }
 
+TEST_F(ReceiverSimProgram, TakesFirmwareUpgradeOptions)
+{
+    const std::string name = start({"--upgrade-family", "88", "--upgrade-repeats", "1", "--upgrade-acks", "status2,other"});
+    ASSERT_EQ(name, "COM1");
+    ToolEnd tool((directory / name).string());
+    const std::string start = std::string("$$VS\x01\x00\x00\x04\r\n", 10);
+    tool.write(start);
+    tool.write(start);
+    EXPECT_EQ(tool.readAtLeast(11).substr(0, 8), std::string("$$VS\x01\x58\x00\x00", 8)) << "the second is answered";
+    const std::string block = std::string("$$VX\x04\x00\x00\x00\x00", 9) + "abcd";
+    tool.write(block);
+    EXPECT_EQ(tool.readAtLeast(12), std::string("$$VX\x01\x02\x00\x00\x00\x00\r\n", 12));
+    tool.write(block);
+    EXPECT_EQ(tool.readAtLeast(12), std::string("$$VX\x01\x09\x00\x00\x00\x00\r\n", 12));
+}
+
 TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
 {
     const std::vector<std::string> cases[] = {
@@ -139,6 +155,8 @@ TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
         {"--delay"},
         {"--transfer-fault", "loud@1"},
         {"--transfer-fault", "silent"},
+        {"--upgrade-family", "256"},
+        {"--upgrade-acks", "status1,,accept"},
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(start(arguments), "");

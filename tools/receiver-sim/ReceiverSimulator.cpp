@@ -1,5 +1,6 @@
 #include "tools/receiver-sim/ReceiverSimulator.h"
 
+#include "tools/receiver-sim/LineSpeed.h"
 #include "tools/receiver-sim/WireFrames.h"
 
 #include <cerrno>
@@ -72,6 +73,7 @@ void ReceiverSimulator::installReceiverHandlers()
         return identity_.hostFirmware;
     });
     passwords_.install(*this);
+    upgrade_.install(*this, [this] { return lineBaud(); });
     installRadioHandlers();
 }
 
@@ -114,6 +116,11 @@ std::string ReceiverSimulator::publish(const std::filesystem::path& directory)
 {
     link_ = std::make_unique<ComLink>(directory, slavePath());
     return link_->name();
+}
+
+unsigned ReceiverSimulator::lineBaud() const
+{
+    return receiver_sim::lineBaud(pty_.masterFd());
 }
 
 void ReceiverSimulator::setIdentity(const Identity& identity)

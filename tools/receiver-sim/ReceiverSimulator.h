@@ -15,6 +15,7 @@
 #include "tools/receiver-sim/Request.h"
 #include "tools/receiver-sim/RequestScanner.h"
 #include "tools/receiver-sim/StaticStore.h"
+#include "tools/receiver-sim/UpgradeHandlers.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -77,6 +78,10 @@ public:
     PageState<OutputState>& outputs() { return output_.state; }
     PageState<OdmState>& odm() { return odm_.state; }
     PageState<PasswordState>& passwords() { return passwords_.state; }
+    PageState<UpgradeState>& upgrade() { return upgrade_.state; }
+
+    // The baud rate the tool's end of the line is set to (0 when unknown).
+    unsigned lineBaud() const;
 
     std::string received() const;
     void clearReceived();
@@ -123,6 +128,7 @@ private:
     OutputHandlers output_;
     OdmHandlers odm_;
     PasswordHandlers passwords_;
+    UpgradeHandlers upgrade_;
 
     // Owned by the simulator's thread; its handlers run there too.
     std::deque<ScheduledWrite> scheduled_;

@@ -3,9 +3,11 @@
 // and answers the tool until it gets SIGINT, SIGTERM or SIGHUP.
 #include "tools/receiver-sim/ReceiverSimulator.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -38,6 +40,12 @@ const char* const kUsage =
     "  --format-time MS        time formatting takes before it is answered (500)\n"
     "  --transfer-fault K@N    at request N of a transfer (0: the name request) answer with\n"
     "                          K: status1, status2, checksum, early-end, silent or oversized\n"
+    "firmware upgrade:\n"
+    "  --upgrade-family N      family code of the receiver's hardware, 88 or 98 (98)\n"
+    "  --upgrade-fast          ask for fast mode (512-byte blocks at 115200 baud)\n"
+    "  --upgrade-repeats N     start frames let pass before the answer (0)\n"
+    "  --upgrade-acks K,K,...  answers to the first blocks, then acceptance: accept,\n"
+    "                          wrong-address, status1, status2, other or silent\n"
     "faults, on every answer:\n"
     "  --silent                never answer\n"
     "  --wrong-checksum        spoil the checksum of \"$$\" answers\n"
@@ -53,6 +61,7 @@ struct Options {
     bool staticMode = false;
     std::chrono::milliseconds formatTime{500};
     std::optional<TransferFault> transferFault;
+    UpgradeState upgrade;
 };
 
 // A number for a field of the given width; one that does not fit is a bad
@@ -89,6 +98,26 @@ TransferFault transferFaultOf(const std::string& text)
     return {kind->second, std::stoul(text.substr(at + 1))};
 }
 
+std::deque<UpgradeAck> upgradeAcksOf(const std::string& text)
+{
+    static const std::map<std::string, UpgradeAck> kinds = {
+        {"accept", UpgradeAck::Accept},         {"wrong-address", UpgradeAck::WrongAddress},
+        {"status1", UpgradeAck::TransmissionError}, {"status2", UpgradeAck::WriteError},
+        {"other", UpgradeAck::OtherStatus},      {"silent", UpgradeAck::Silent},
+    };
+    std::deque<UpgradeAck> acks;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const auto kind = kinds.find(text.substr(from, comma - from));
+        if (kind == kinds.end())
+            throw std::invalid_argument("--upgrade-acks " + text);
+        acks.push_back(kind->second);
+        from = comma + 1;
+    }
+    return acks;
+}
+
 Options parse(int argc, char** argv)
 {
     Options options;
@@ -113,12 +142,16 @@ Options parse(int argc, char** argv)
         {"--block-size", [&](const std::string& v) { options.blockSize = wordValue(v); }},
         {"--format-time", [&](const std::string& v) { options.formatTime = std::chrono::milliseconds(std::stoul(v)); }},
         {"--transfer-fault", [&](const std::string& v) { options.transferFault = transferFaultOf(v); }},
+        {"--upgrade-family", [&](const std::string& v) { options.upgrade.family = byteValue(v); }},
+        {"--upgrade-repeats", [&](const std::string& v) { options.upgrade.startFramesUnanswered = wordValue(v); }},
+        {"--upgrade-acks", [&](const std::string& v) { options.upgrade.acks = upgradeAcksOf(v); }},
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--extra-suffix", [&] { id.extraSuffix = true; }},
         {"--silent", [&] { fault.silent = true; }},
         {"--wrong-checksum", [&] { fault.wrongChecksum = true; }},
         {"--static-mode", [&] { options.staticMode = true; }},
+        {"--upgrade-fast", [&] { options.upgrade.fastRequest = true; }},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
@@ -169,6 +202,7 @@ int main(int argc, char** argv)
         store.setStaticMode(options.staticMode);
         store.setFormatTime(options.formatTime);
         store.setTransferFault(options.transferFault);
+        simulator.upgrade().set(options.upgrade);
         const std::string name = simulator.publish(options.directory);
         simulator.start();
         std::cout << name << std::endl;
