@@ -43,15 +43,15 @@ struct UpgradeState {
     bool fastRequest = false;
     bool answersStart = true;
     unsigned startFramesUnanswered = 0;  // start frames it lets pass before answering
-    std::deque<UpgradeAck> acks;         // for the next good blocks; then every good block is accepted
+    std::deque<UpgradeAck> acks{};         // for the next good blocks; then every good block is accepted
 
     // What it saw.
     unsigned startFrames = 0;
-    std::vector<std::uint8_t> trailerBytes;  // B of each start frame
-    std::optional<std::uint8_t> targetCode;  // T of the last start frame
-    std::vector<std::string> blocks;         // every block as received
-    std::string image;                       // the accepted data, by address or number
-    std::vector<std::string> faults;
+    std::vector<std::uint8_t> trailerBytes{};  // B of each start frame
+    std::optional<std::uint8_t> targetCode{};  // T of the last start frame
+    std::vector<std::string> blocks{};         // every block as received
+    std::string image{};                       // the accepted data, by address or number
+    std::vector<std::string> faults{};
     unsigned speed = 19200;    // the rate the receiver talks at
     bool lastBlockSeen = false;  // a block shorter than a full one ended the image
 };

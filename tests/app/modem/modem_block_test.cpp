@@ -177,8 +177,9 @@ TEST(ModemBlock, ChecksStopOrWarnInTheirOrder)
         const Built built = build(s);
         EXPECT_EQ(built.told, c.told);
         EXPECT_EQ(built.frame.has_value(), c.sent);
-        if (built.frame && !c.told.empty())
+        if (built.frame && !c.told.empty()) {
             EXPECT_EQ(dataOf(*built.frame).substr(6, 4), "\xFF\xFF\xFF\xFF");
+        }
     }
 }
 

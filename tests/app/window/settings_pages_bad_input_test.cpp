@@ -61,8 +61,9 @@ TEST_F(SettingsPagesBadInputTest, RandomAndCutSettingsRepliesChangeNothingUnless
         for (const std::string& reply : replies) {
             form.Label1->setText("before");
             form.DispatchPackage(reply);
-            if (!ReceiverFrames::HeldData(reply))
+            if (!ReceiverFrames::HeldData(reply)) {
                 EXPECT_EQ(form.Label1->text(), "before") << "a reply cut short is ignored";
+            }
         }
     }
     EXPECT_TRUE(dialogs.texts().empty());
@@ -113,8 +114,9 @@ TEST_F(SettingsPagesBadInputTest, APasswordAnswerCutShortIsNotReadPastItsEnd)
 
     for (int round = 0; round < 2000; ++round) {
         const std::string package = (round % 2 ? std::string("$$GY") : std::string()) + randomBytes(random, random() % 12);
-        if (PasswordRules::IsWifiAnswer(package))
+        if (PasswordRules::IsWifiAnswer(package)) {
             EXPECT_GE(package.size(), 7u);
+        }
     }
 }
 

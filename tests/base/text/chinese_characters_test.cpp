@@ -98,8 +98,9 @@ TEST(ChineseDataTables, EveryRecordAndRowHoldsTogether)
         EXPECT_GT(_kcs_bopomofo_tab[row].CrossIndex, 0);
         const std::u16string syllable = _kcs_pinyin_tab[row].Text;
         EXPECT_TRUE(pinyin.insert(syllable).second) << row;
-        if (row > 1)
+        if (row > 1) {
             EXPECT_LT(std::u16string(_kcs_pinyin_tab[row - 1].Text), syllable);
+        }
         for (char16_t letter : std::u16string(_kcs_bopomofo_tab[row].Text))
             EXPECT_TRUE(letter >= 0x3105 && letter <= 0x312B) << row;
     }
