@@ -155,7 +155,7 @@ void TForm1Resource::createStaticGroup()
 
     StringGrid1 = placed(new StringGrid(4, 15, GroupBox2), "StringGrid1", {10, 142, 355, 262});
     StringGrid1->SetRowSelect(true);
-    for (const auto& [col, width] : {std::pair{0, 30}, {1, 130}, {2, 80}, {3, 112}})
+    for (const auto& [col, width] : {std::pair{0, 30}, {1, 94}, {2, 75}, {3, 158}})
         StringGrid1->setColumnWidth(col, width);
 }
 
