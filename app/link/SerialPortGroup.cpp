@@ -76,12 +76,17 @@ void TForm1::closePort()
 }
 
 // A notification can be handled after the port was closed or opened anew;
-// only a device lost from the port open now counts.
+// only a device lost from the port open now counts. A download or upgrade
+// under way ends with it, since no reply can come to end it.
 void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
 {
     if (!(NotifyType & platform::EV_ERR) || !ZelCommDevice1->fGetDeviceLost() || !ZelCommDevice1->fGetActive())
         return;
     closePort();
+    if (DownloadMode)
+        endDownload();
+    if (UpgradeMode)
+        endUpgrade();
     platform::dialogs().ShowMessage(kDeviceLostMessage);
 }
 

@@ -168,6 +168,33 @@ TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
     }
 }
 
+// The receiver stands on a port of its own here, so it can be unplugged
+// while the first block is awaited.
+TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndReleasesTheLock)
+{
+    auto unplugged = std::make_unique<receiver_sim::ReceiverSimulator>();
+    unplugged->staticStore().setFiles({{"PX050123", "DAT", contentOf(3500)}});
+    unplugged->setFault("$$Ft", receiver_sim::Fault{.silent = true});
+    comName = unplugged->publish(comDir.path());
+    unplugged->start();
+    TForm1 form(Release::current());
+    form.show();
+    open(form);
+    form.Button7Click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 1; }));
+    drag(form, 1, 1);
+    choosePath(form);
+    form.Button_Startload->click();
+    ASSERT_TRUE(form.DownloadMode);
+
+    unplugged.reset();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Button1->text() == u("打开串口"); }));
+    EXPECT_FALSE(form.DownloadMode);
+    EXPECT_FALSE(form.Timer2->isActive());
+    EXPECT_TRUE(disabledButtons(form).empty()) << "the busy lock is released";
+    EXPECT_EQ(form.Button_Startload->text(), u("开始下载"));
+}
+
 TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWritten)
 {
     sim.staticStore().setBlockSize(100);

@@ -160,6 +160,29 @@ TEST_F(FirmwareUpgradeWindowTest, StartFramesRepeatUntilTheReceiverAnswers)
     }
 }
 
+// The receiver stands on a port of its own here, so it can be unplugged.
+TEST_F(FirmwareUpgradeWindowTest, AReceiverUnpluggedDuringTheUpgradeEndsItAndReleasesTheLock)
+{
+    auto unplugged = std::make_unique<receiver_sim::ReceiverSimulator>();
+    unplugged->upgrade().change([](UpgradeState& s) { s.answersStart = false; });
+    const std::string name = unplugged->publish(comDir.path());
+    unplugged->start();
+    TForm1 form(Release::current());
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u(name)));
+    form.Button1Click();
+    ASSERT_TRUE(form.ZelCommDevice1->fGetActive());
+    start(form, firmware("fw.098.rfw", content(100)), 0);
+    ASSERT_TRUE(form.UpgradeMode);
+
+    unplugged.reset();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Button1->text() == u("打开串口"); }));
+    EXPECT_FALSE(form.UpgradeMode);
+    EXPECT_FALSE(form.Timer2->isActive()) << "no more start frames";
+    EXPECT_FALSE(form.UpgradeFile.IsOpen());
+    EXPECT_TRUE(form.Button1->isEnabled()) << "the busy lock is released";
+    EXPECT_TRUE(form.Kt7->isEnabled());
+}
+
 TEST_F(FirmwareUpgradeWindowTest, Family098HostBlocksReachTheReceiverWhole)
 {
     for (const Release* release : {&Release::current(), &Release::earlier()}) {
