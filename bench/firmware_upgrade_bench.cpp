@@ -5,6 +5,7 @@
 #include "app/window/Unit1.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/WorkingFolder.h"
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <optional>
 
@@ -29,13 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kImageSize = 256 * 1024;
 // What the program may add to the receiver's pace, per block.
 constexpr double kAllowedPerBlockMs = 3.0;
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 struct Layout {
     const char* name;
@@ -85,14 +78,14 @@ int main(int argc, char** argv)
         dialogs.messages.clear();
         firstBlock.reset();
         form.Edit1->setText(QString::fromStdString(path));
-        const double cpuBefore = threadCpuMs();
+        const double cpuBefore = testsupport::threadCpuMs();
         form.Button4Click();
         if (!runEventLoopUntil([&] { return !dialogs.messages.empty(); }, std::chrono::minutes(5)) || !firstBlock) {
             std::fprintf(stderr, "%s: the upgrade did not end\n", layout.name);
             return 1;
         }
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - *firstBlock).count();
-        const double cpuMs = threadCpuMs() - cpuBefore;
+        const double cpuMs = testsupport::threadCpuMs() - cpuBefore;
         const receiver_sim::UpgradeState received = sim.upgrade().get();
         if (dialogs.messages.front().text != "升级成功！重启接收机后新固件生效。" || received.image != image ||
             !received.faults.empty()) {

@@ -4,6 +4,7 @@
 #include "app/window/Unit1.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ProcessSelf.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/WorkingFolder.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -27,13 +27,6 @@ namespace {
 
 constexpr int kBlocks = 64;
 constexpr std::size_t kBlockSize = 1024;
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
-}
 
 }  // namespace
 
@@ -68,7 +61,7 @@ int main(int argc, char** argv)
     form.Edit_Load->setText(QString::fromStdString(target));
 
     const auto begun = std::chrono::steady_clock::now();
-    const double cpuBefore = threadCpuMs();
+    const double cpuBefore = testsupport::threadCpuMs();
     form.Button_StartloadClick();
     // Looked at every 100 ms, so the benchmark's own polling costs next to nothing.
     QEventLoop loop;
@@ -81,7 +74,7 @@ int main(int argc, char** argv)
     look.start(100);
     loop.exec();
     const bool done = form.Label1->text().endsWith(QString::fromUtf8(" 下载完毕!"));
-    const double cpuMs = threadCpuMs() - cpuBefore;
+    const double cpuMs = testsupport::threadCpuMs() - cpuBefore;
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count();
 
     std::ifstream in(target, std::ios::binary);

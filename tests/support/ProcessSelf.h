@@ -12,6 +12,9 @@ std::size_t openDescriptorCount();
 // CPU time of all the process's threads.
 double cpuSeconds();
 
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs();
+
 // Voluntary context switches of all the process's threads.
 long wakeUps();
 
