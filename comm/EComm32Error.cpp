@@ -1,22 +1,14 @@
 #include "comm/EComm32Error.h"
 
+#include "base/text/InterfaceText.h"
 #include "base/text/TAppLang.h"
 #include "base/text/TKestrumString.h"
-#include "platform/TextCodec.h"
 
 namespace KestrumComm32 {
 
 namespace {
 
-// One code's text in each language, UTF-8.
-struct TErrorTexts {
-    TErrorCode code;
-    const char* english;
-    const char* simplified;
-    const char* traditional;
-};
-
-const TErrorTexts ErrorTexts[] = {
+const TKestrumFuncs::TInterfaceText ErrorTexts[] = {
     {ecOutOfMemory, "Out of memory", "内存不够", "記憶體不夠"},
     {ecReadBuffer, "Cannot initialize read buffer", "不能初始化读缓存", "不能初始化讀緩存"},
     {ecWriteBuffer, "Cannot initialize write buffer", "不能初始化写缓存", "不能初始化寫緩存"},
@@ -33,36 +25,16 @@ const TErrorTexts ErrorTexts[] = {
     {ecCloseWriteThread, "Cannot close COM port write thread", "不能关闭端口写线程", "不能關閉埠寫執行緒"},
 };
 
-const TErrorTexts UnknownErrorTexts = {0, "Unknown error", "未知错误", "未知錯誤"};
-
-// The row's text in the interface language (2 simplified, 3 traditional
-// Chinese, any other English), GBK-encoded.
-AnsiString inLanguage(const TErrorTexts& row)
+// The code's text in the interface language, as that language's bytes.
+AnsiString messageOf(TErrorCode code)
 {
-    switch (TKestrumFuncs::AppLang.LangType) {
-    case 2: return platform::gbk(row.simplified);
-    case 3: return platform::gbk(row.traditional);
-    default: return platform::gbk(row.english);
-    }
-}
-
-AnsiString errorText(TErrorCode code)
-{
-    for (const TErrorTexts& row : ErrorTexts)
-        if (row.code == code)
-            return inLanguage(row);
-    return inLanguage(UnknownErrorTexts);
-}
-
-AnsiString inInterfaceLanguage(const AnsiString& gbkText)
-{
-    return TKestrumFuncs::AppLang.FromGBK(TKestrumFuncs::TKestrumString(gbkText));
+    return TKestrumFuncs::AppLang.FromGBK(TKestrumFuncs::InterfaceText(ErrorTexts, code));
 }
 
 }  // namespace
 
 EComm32Error::EComm32Error(TErrorCode code, std::error_code systemError)
-    : Exception(inInterfaceLanguage(errorText(code)), TKestrumFuncs::AppLang.TextCodePage()),
+    : Exception(messageOf(code), TKestrumFuncs::AppLang.TextCodePage()),
       ErrorCode(code),
       SystemError(systemError)
 {
