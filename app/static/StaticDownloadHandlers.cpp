@@ -194,7 +194,7 @@ void TForm1::Timer2Timer()
 {
     ++Timer2TickCount;
     if (UpgradeMode)
-        repeatStartFrame();
+        superviseUpgrade();
     if (!DownloadMode)
         return;
     if (Timer2TickCount > kMostQuietTicks) {

@@ -2,7 +2,9 @@
 // its module. Start frames go out every 300 ms (Timer2) until the receiver,
 // switched on by the user, answers with its hardware family; then the file
 // goes block by block, each block sent only when the receiver's answer or
-// acknowledgement asks for it.
+// acknowledgement asks for it. Neither wait is for ever: two minutes
+// without an answer, or ten seconds without an acknowledgement, end the
+// upgrade with a message.
 //
 // However an upgrade ends, it ends whole: no more start frames, the file
 // closed, the busy lock released and the line back at 19200 baud with its
@@ -32,6 +34,13 @@ constexpr long kHostUpgradePackageIntervalMs = 5;
 constexpr long kPackageIntervalMs = 50;
 constexpr const char* kFailedStatus = "升级过程中发生错误，请关闭接收机后重新升级！";
 constexpr const char* kReadFailed = "读取升级文件出错，升级未完成！";
+// Long enough for the user to switch the receiver on.
+constexpr std::uint32_t kMostAnnouncingMs = 120'000;
+// Each block is acknowledged once written; ten silent seconds mean the receiver stopped.
+constexpr std::uint32_t kMostAcknowledgementWaitMs = 10'000;
+constexpr const char* kNoAnswer = "接收机2分钟无应答，升级已停止！\r\n请检查接收机电源是否打开、串口选择是否正确。";
+constexpr const char* kNoAnswerStatus = "接收机无应答，升级已停止！";
+constexpr const char* kNoAcknowledgement = "接收机10秒未确认升级数据，升级已停止！\r\n请关闭接收机后重新升级。";
 
 int progressValue(std::uint64_t bytes)
 {
@@ -102,6 +111,7 @@ void TForm1::Button4Click()
     UpgradeAnnouncing = true;
     ZelCommDevice1->fSetUsePackage(true);
     Label1->setText(qtText("请打开接收机电源！"));
+    UpgradeWaitTick = platform::tickCount();
     writeUpgradeBytes(StartFrame(0, UpgradeTarget));
     platform::sleepMs(kPauseAfterFirstStartFrameMs);
     Timer2->start();
@@ -109,11 +119,25 @@ void TForm1::Button4Click()
     Kt7->setEnabled(false);
 }
 
-// Timer2's upgrade half: the start frame again, with the file's trailer byte.
+// Timer2's upgrade half: start frames while announcing, and the deadlines
+// that end an upgrade the receiver never takes up or leaves half done.
+void TForm1::superviseUpgrade()
+{
+    const std::uint32_t waitedMs = platform::tickCount() - UpgradeWaitTick;
+    if (UpgradeAnnouncing) {
+        if (waitedMs >= kMostAnnouncingMs)
+            failUpgrade(kNoAnswer, kNoAnswerStatus);
+        else
+            repeatStartFrame();
+        return;
+    }
+    if (waitedMs >= kMostAcknowledgementWaitMs)
+        failUpgrade(kNoAcknowledgement, kFailedStatus);
+}
+
+// The start frame again, with the file's trailer byte.
 void TForm1::repeatStartFrame()
 {
-    if (!UpgradeAnnouncing)
-        return;
     const std::uint64_t size = UpgradeFile.Size();
     const std::optional<std::string> trailer =
         size >= kTrailerSize ? UpgradeFile.ReadAt(size - kTrailerSize, kTrailerSize) : std::string();
@@ -137,9 +161,9 @@ void TForm1::UpgradeReply(std::string_view package)
     judgeAcknowledgement(*ack);
 }
 
+// Timer2 runs on through the transfer, to watch for acknowledgements.
 void TForm1::startTransfer(const StartAnswer& answer)
 {
-    Timer2->stop();
     UpgradeAnnouncing = false;
     if (answer.family != UpgradeFamily) {
         failUpgrade("接收机硬件版本不匹配，无法升级！", "接收机硬件版本不匹配，无法升级！");
@@ -210,6 +234,7 @@ void TForm1::SendUpgradeBlock()
         return;
     }
     writeUpgradeBytes(BuildBlock(*format, *data, UpgradeAddress, static_cast<std::uint16_t>(UpgradeBlockNumber)));
+    UpgradeWaitTick = platform::tickCount();
     const std::size_t length = BlockLength(*format, data->size());
     UpgradeBlockBytesRead = data->size();
     UpgradeBlockLength = length;

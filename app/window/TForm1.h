@@ -166,7 +166,8 @@ public:
     void Button_LoadClick();
     // Starts or stops a download, by the button's caption.
     void Button_StartloadClick();
-    // Every 300 ms while Timer2 runs; the download's time-out and its replies.
+    // Every 300 ms while Timer2 runs: the download's time-out and its
+    // replies, the upgrade's start frames and deadlines.
     void Timer2Timer();
     // The busy lock: the command buttons are off while a download or an
     // upgrade runs.
@@ -199,7 +200,8 @@ public:
     void Button3Click();
     // The target: host or module.
     void Kt7Change();
-    // Starts an upgrade: start frames every 300 ms until the receiver answers.
+    // Starts an upgrade: start frames every 300 ms until the receiver answers,
+    // for two minutes at most.
     void Button4Click();
     // Sends the next block (the last one again after a fault) or ends the
     // upgrade at the end of the file.
@@ -222,6 +224,8 @@ public:
     std::size_t UpgradeBlockBytesRead = 0;   // file bytes in the last block sent
     std::uint64_t UpgradeReadPosition = 0;
     std::uint64_t UpgradeBytesSent = 0;
+    // Since when the receiver is awaited: the start, then the last block sent.
+    std::uint32_t UpgradeWaitTick = 0;
     FirmwareUpgrade::UpgradeFaults UpgradeFaultCounts{3};
 
     const Release& release() const { return release_; }
@@ -324,6 +328,7 @@ private:
     AnsiString fileNameBytes(int row) const;
 
     // Firmware upgrade page
+    void superviseUpgrade();
     void repeatStartFrame();
     void startTransfer(const FirmwareUpgrade::StartAnswer& answer);
     void judgeAcknowledgement(const FirmwareUpgrade::Acknowledgement& ack);

@@ -23,6 +23,10 @@ using platform::StringGrid;
 
 namespace {
 
+// The display keeps the newest lines only, as a terminal's scroll-back does:
+// a receiver left streaming would otherwise fill memory without end.
+constexpr int kDisplayLines = 10'000;
+
 template <class Widget>
 Widget* placed(Widget* widget, const char* name, const QRect& geometry)
 {
@@ -271,6 +275,7 @@ void TForm1Resource::createOtherPage(QWidget* page)
 
     Memo1 = placed(new QPlainTextEdit(page), "Memo1", {6, 111, 360, 93});
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setMaximumBlockCount(kDisplayLines);
 
     Button25 = button(page, "Button25", "清除显示", {6, 208, 80, 26});
     Button26 = button(page, "Button26", "暂停显示", {92, 208, 80, 26});

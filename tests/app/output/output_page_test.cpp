@@ -75,6 +75,19 @@ TEST_F(OutputPageTest, GgaTextIsShownUnlessPausedAndWhatCameMeanwhileIsNotBrough
     EXPECT_LE(memoLineCount(*form), 2) << "only what arrives after continuing";
 }
 
+// A receiver left streaming fills the display no further than a terminal's
+// scroll-back: the newest lines stay, the oldest go.
+TEST_F(OutputPageTest, TheDisplayKeepsOnlyTheNewestTenThousandLines)
+{
+    TForm1 form(Release::current());
+    for (int line = 0; line < 10'050; ++line)
+        form.DispatchPackage("$GPGGA," + std::to_string(line) + "\r\n");
+    const QStringList lines = form.Memo1->toPlainText().split('\n');
+    EXPECT_EQ(lines.size(), 10'000);
+    EXPECT_EQ(lines.front().toStdString(), "$GPGGA,50");
+    EXPECT_EQ(lines.back().toStdString(), "$GPGGA,10049");
+}
+
 TEST_F(OutputPageTest, TheSignalTestTogglesItsCaptionAndFrames)
 {
     auto form = openedWindow(Release::current());

@@ -3,6 +3,7 @@
 // together by the receiver byte for byte, retries and failures, and what an
 // upgrade leaves behind however it ends, in both releases.
 #include "tests/app/support/PageWindowTest.h"
+#include "tests/support/TickSources.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +26,14 @@ namespace fs = std::filesystem;
 
 const std::string kSuccess = "升级成功！重启接收机后新固件生效。";
 const std::string kFailedStatus = "升级过程中发生错误，请关闭接收机后重新升级！";
+const std::string kNoAnswer = "接收机2分钟无应答，升级已停止！\r\n请检查接收机电源是否打开、串口选择是否正确。";
+const std::string kNoAnswerStatus = "接收机无应答，升级已停止！";
+const std::string kNoAcknowledgement = "接收机10秒未确认升级数据，升级已停止！\r\n请关闭接收机后重新升级。";
+
+// The tick the upgrade's deadlines read: still unless a test moves it, and
+// started near the counter's wrap so the deadlines are taken across it.
+std::atomic<std::uint32_t> settableTick{0};
+std::uint32_t settableTickSource() { return settableTick.load(); }
 
 std::string content(std::size_t size, int seed = 0)
 {
@@ -181,6 +191,84 @@ TEST_F(FirmwareUpgradeWindowTest, AReceiverUnpluggedDuringTheUpgradeEndsItAndRel
     EXPECT_FALSE(form.UpgradeFile.IsOpen());
     EXPECT_TRUE(form.Button1->isEnabled()) << "the busy lock is released";
     EXPECT_TRUE(form.Kt7->isEnabled());
+}
+
+// Start frames go on while the user switches the receiver on, but not for
+// ever: two minutes without an answer end the upgrade whole.
+TEST_F(FirmwareUpgradeWindowTest, NoAnswerForTwoMinutesEndsTheUpgradeAndANewOneCanStart)
+{
+    const std::string path = firmware("fw.098.rfw", content(600, 5));
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        script([](UpgradeState& s) { s = UpgradeState{.answersStart = false}; });
+        auto form = openedWindow(*release);
+        settableTick = 0xFFFF0000u;
+        testsupport::TickSourceInstalled still(settableTickSource);
+        start(*form, path, 0);
+        ASSERT_TRUE(runEventLoopUntil([&] { return startFrames(sim.received()).size() >= 2; }));
+
+        settableTick += 119'999;
+        sim.clearReceived();
+        form->Timer2Timer();
+        EXPECT_TRUE(form->UpgradeMode) << "still announcing just before the deadline";
+        EXPECT_TRUE(runEventLoopUntil([&] { return !startFrames(sim.received()).empty(); }));
+
+        settableTick += 1;
+        ASSERT_TRUE(waitForMessages(1, 5s));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kNoAnswer});
+        EXPECT_EQ(form->Label1->text(), u(kNoAnswerStatus));
+        expectIdle(*form);
+        expectSilence();
+
+        dialogs.messages.clear();
+        script([](UpgradeState& s) { s.answersStart = true; });
+        start(*form, path, 0);
+        ASSERT_TRUE(waitForMessages(1));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kSuccess});
+        EXPECT_EQ(sim.upgrade().get().image, content(600, 5));
+    }
+}
+
+// A receiver that stops acknowledging mid-transfer: ten seconds end the
+// upgrade, the fast line speed and the short package interval are undone,
+// and a new upgrade goes through at once.
+TEST_F(FirmwareUpgradeWindowTest, NoAcknowledgementForTenSecondsEndsTheUpgradeAndANewOneCanStart)
+{
+    const std::string path = firmware("fw.098.rfw", content(1300, 6));
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        script([&](UpgradeState& s) {
+            s = UpgradeState{.fastRequest = release->offersFastUpgrade, .acks = {UpgradeAck::Accept, UpgradeAck::Silent}};
+        });
+        auto form = openedWindow(*release);
+        settableTick = 0xFFFFF000u;
+        testsupport::TickSourceInstalled still(settableTickSource);
+        start(*form, path, 0);
+        ASSERT_TRUE(runEventLoopUntil([&] { return sim.upgrade().get().blocks.size() >= 2; }));
+        runEventLoopUntil([] { return false; }, 400ms);
+        EXPECT_TRUE(form->UpgradeMode);
+        EXPECT_EQ(form->Label1->text(), u("升级中，不要关闭接收机和本软件，请稍候！"));
+        EXPECT_FALSE(form->Button1->isEnabled()) << "the busy lock holds while a block is outstanding";
+
+        settableTick += 9'999;
+        form->Timer2Timer();
+        EXPECT_TRUE(form->UpgradeMode) << "still waiting just before the deadline";
+
+        settableTick += 1;
+        ASSERT_TRUE(waitForMessages(1, 5s));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kNoAcknowledgement});
+        EXPECT_EQ(form->Label1->text(), u(kFailedStatus));
+        expectIdle(*form);
+        EXPECT_EQ(sim.lineBaud(), 19200u);
+        EXPECT_EQ(sim.upgrade().get().blocks.size(), 2u) << "no block after the deadline";
+
+        dialogs.messages.clear();
+        start(*form, path, 0);
+        ASSERT_TRUE(waitForMessages(1));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kSuccess});
+        EXPECT_EQ(sim.upgrade().get().image, content(1300, 6));
+        expectIdle(*form);
+    }
 }
 
 TEST_F(FirmwareUpgradeWindowTest, Family098HostBlocksReachTheReceiverWhole)
