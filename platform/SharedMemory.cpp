@@ -58,15 +58,19 @@ bool privateToThisUser(int fd)
     return ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
+constexpr int Vanished = -2;
+
 // Creates the object, or opens the one that exists when it is this user's
-// own. -1 with errno: EACCES for an object that is not private to this user,
-// ENOENT when it was removed between the two tries.
+// own. Vanished when the object was removed between the two tries, else -1
+// with errno (EACCES for an object that is not private to this user).
 int createOrOpenObject(const std::string& objectName)
 {
     const int created = ::shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (created >= 0 || errno != EEXIST)
         return created;
     const int fd = ::shm_open(objectName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0 && errno == ENOENT)
+        return Vanished;
     if (fd < 0 || privateToThisUser(fd))
         return fd;
     ::close(fd);
@@ -170,7 +174,7 @@ SharedMemoryOpening openSharedMemory(const char* name, std::uint64_t size, std::
         return {nullptr, EINVAL};
     for (int round = 0; round < OpenRounds; ++round) {
         const int fd = createOrOpenObject(objectName);
-        if (fd < 0 && errno == ENOENT)
+        if (fd == Vanished)
             continue;
         if (fd < 0)
             return failure(fd);

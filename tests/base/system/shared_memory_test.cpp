@@ -7,10 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,21 @@ TEST(SharedMemory, TwoProcessesShareOneBlock)
     peer.writeLine("show");
     EXPECT_EQ(peer.readLine(), "");
     EXPECT_EQ(text(memory), "");
+}
+
+TEST(SharedMemory, OfProcessesOpeningAtOnceExactlyOneCreates)
+{
+    const std::string name = testBlockName("race");
+    std::vector<std::unique_ptr<PeerProcess>> peers;
+    for (int i = 0; i < 8; ++i)
+        peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{SHARED_MEMORY_PEER, name, "64", "x"}));
+    int creators = 0;
+    for (const auto& peer : peers) {
+        const std::string line = peer->readLine();
+        ASSERT_TRUE(line == "existed=0" || line == "existed=1") << line;
+        creators += line == "existed=0";
+    }
+    EXPECT_EQ(creators, 1);
 }
 
 TEST(SharedMemory, BlockOfACrashedUserDoesNotCountAsExisting)
