@@ -113,6 +113,11 @@ std::string readWholeFile(const std::string& path)
 IniFile::IniFile(std::string path) : path_(std::move(path))
 {
     load(readWholeFile(path_));
+    // Writing ends every line with CR LF, closes section names and puts a
+    // blank line before each section, so a file near the limit can grow past
+    // it; one that could not be written back is refused now, not at its save.
+    if (serialise().size() > MaxFileSize)
+        throw IniFileError(path_ + ": larger than a settings file can be once written");
 }
 
 void IniFile::load(const std::string& content)

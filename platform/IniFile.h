@@ -24,7 +24,9 @@ public:
 class IniFile {
 public:
     // Reads the file; a missing file is an empty profile. Throws IniFileError
-    // when the file exists but cannot be read or is larger than MaxFileSize.
+    // when the file exists but cannot be read, or when it or the file that
+    // UpdateFile would write of it is larger than MaxFileSize: whatever loads
+    // can be written back.
     explicit IniFile(std::string path);
 
     const std::string& FileName() const { return path_; }

@@ -24,8 +24,8 @@ struct OsVersionAnswer {
     std::uint32_t minor = 0;
     std::uint32_t build = 0;
     std::string servicePack;
-    // The system's own readable name; empty for the two Windows families,
-    // whose name the caller builds from the numbers.
+    // The system's own readable name; empty when it has none, as on
+    // Windows, whose name the caller builds from the numbers.
     std::string name;
 };
 

@@ -28,7 +28,8 @@ namespace {
 constexpr off_t GateByte = 0;
 constexpr off_t UsersByte = 1;
 // A joiner starts over when the block it opened was removed before it got
-// the gate; more rounds than this mean something else keeps removing it.
+// the gate, or before it could open it at all; more rounds than this mean
+// something else keeps removing it.
 constexpr int OpenRounds = 100;
 
 enum class LockResult { Taken, Busy, Failed };
@@ -47,6 +48,34 @@ LockResult lockByte(int fd, off_t byte, short type, bool wait)
             return LockResult::Failed;
     }
     return LockResult::Taken;
+}
+
+// A block is private to its user: an object of another user, or one that
+// others may open, could be read or written behind this user's back.
+bool privateToThisUser(int fd)
+{
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
+}
+
+constexpr int Vanished = -2;
+
+// Creates the object, or opens the one that exists when it is this user's
+// own. Vanished when the object was removed between the two tries, else -1
+// with errno (EACCES for an object that is not private to this user).
+int createOrOpenObject(const std::string& objectName)
+{
+    const int created = ::shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (created >= 0 || errno != EEXIST)
+        return created;
+    const int fd = ::shm_open(objectName.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0 && errno == ENOENT)
+        return Vanished;
+    if (fd < 0 || privateToThisUser(fd))
+        return fd;
+    ::close(fd);
+    errno = EACCES;
+    return -1;
 }
 
 bool removedFromItsName(int fd)
@@ -144,7 +173,9 @@ SharedMemoryOpening openSharedMemory(const char* name, std::uint64_t size, std::
     if (objectName.empty() || size == 0 || size > std::uint64_t(LLONG_MAX) || !knownProtection(protect))
         return {nullptr, EINVAL};
     for (int round = 0; round < OpenRounds; ++round) {
-        const int fd = ::shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = createOrOpenObject(objectName);
+        if (fd == Vanished)
+            continue;
         if (fd < 0)
             return failure(fd);
         if (lockByte(fd, GateByte, F_WRLCK, true) != LockResult::Taken)

@@ -3,7 +3,9 @@
 // objects. Any number of processes may hold one block; the first to open a
 // name creates it, later ones join it, and the last to close it removes it.
 // A block whose users all died without closing counts as gone: the next
-// opener starts it afresh (zeroed), as its creator.
+// opener starts it afresh (zeroed), as its creator. Blocks are private to
+// their user: an object of the name that another user owns, or that others
+// may open, is refused rather than joined.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,7 +34,8 @@ struct SharedMemoryOpening {
     SharedMemoryHandle handle;
     // 0 for a new block, ERROR_ALREADY_EXISTS when joining one, or the
     // errno of the failure (EINVAL for a name that cannot be an object's,
-    // a size of 0 or an unknown protection).
+    // a size of 0 or an unknown protection; EACCES for an object of the
+    // name that is not private to this user).
     std::uint32_t lastError;
 };
 

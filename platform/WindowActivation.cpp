@@ -5,12 +5,16 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <poll.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -37,22 +41,91 @@ std::uint64_t fnv1a(const std::string& text)
     return hash;
 }
 
-// Block names may be longer than a socket address holds, so the channel
-// carries a hash of the block's object name, beside the user's id.
-bool channelAddress(const char* blockName, sockaddr_un& address, socklen_t& length)
+// The folder of this user's channels: "rovanta" in the user's runtime
+// folder, else "rovanta-<uid>" in the temporary folder.
+std::string channelFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+        return std::string(runtime) + "/rovanta";
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string base = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    return base + "/rovanta-" + std::to_string(::geteuid());
+}
+
+// Block names may be longer than a socket address holds, so the channel's
+// socket file is named by a hash of the block's object name. Empty for a name
+// that cannot be a block's, or a path too long for a socket address.
+std::string channelPath(const char* blockName)
 {
     const std::string objectName = sharedMemoryObjectName(blockName);
     if (objectName.empty())
+        return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "/window-%016llx", static_cast<unsigned long long>(fnv1a(objectName)));
+    const std::string path = channelFolder() + name;
+    return path.size() < sizeof(sockaddr_un::sun_path) ? path : std::string();
+}
+
+bool channelAddress(const std::string& path, sockaddr_un& address, socklen_t& length)
+{
+    if (path.empty())
         return false;
-    char name[64];
-    const int n = std::snprintf(name, sizeof name, "rovanta-window-%u-%016llx", unsigned(::getuid()),
-                                static_cast<unsigned long long>(fnv1a(objectName)));
     address = {};
     address.sun_family = AF_UNIX;
-    // An abstract address: it starts with a NUL and vanishes with its socket.
-    std::memcpy(address.sun_path + 1, name, n);
-    length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    length = socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + 1);
     return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    return path.substr(0, path.rfind('/'));
+}
+
+// Opens the folder when it is this user's own and closed to everyone else:
+// in a folder that another user made, or may write to, someone else's
+// listener could stand in for ours. -1 otherwise.
+int openPrivateFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A listener that has not taken its callers yet counts as one: its socket
+// refuses no more than a full queue.
+bool someoneListens(const sockaddr_un& address, socklen_t length)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+        return false;
+    const bool listening = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0 ||
+                           errno == EAGAIN;
+    ::close(probe);
+    return listening;
+}
+
+bool bindAndListen(int listener, const sockaddr_un& address, socklen_t length)
+{
+    return ::bind(listener, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(listener, 8) == 0;
+}
+
+// With the channel folder locked, so that two instances never both find the
+// socket file stale: the file of a listener that ended is replaced.
+bool takeChannel(int listener, const std::string& path, const sockaddr_un& address, socklen_t length)
+{
+    if (bindAndListen(listener, address, length))
+        return true;
+    if (errno != EADDRINUSE || someoneListens(address, length))
+        return false;
+    return ::unlink(path.c_str()) == 0 && bindAndListen(listener, address, length);
 }
 
 bool sameUser(int socket)
@@ -124,10 +197,15 @@ bool raiseWindow(std::uint32_t window)
 
 bool requestWindowActivation(const char* blockName, std::uint32_t window)
 {
+    const std::string path = channelPath(blockName);
     sockaddr_un address;
     socklen_t length;
-    if (window == 0 || !channelAddress(blockName, address, length))
+    if (window == 0 || !channelAddress(path, address, length))
         return false;
+    const int folder = openPrivateFolder(folderOf(path));
+    if (folder < 0)
+        return false;
+    ::close(folder);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
@@ -143,17 +221,23 @@ bool requestWindowActivation(const char* blockName, std::uint32_t window)
 
 int listenForWindowActivation(const char* blockName)
 {
+    const std::string path = channelPath(blockName);
     sockaddr_un address;
     socklen_t length;
-    if (!channelAddress(blockName, address, length))
+    if (!channelAddress(path, address, length))
         return -1;
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0)
+    // A folder that is there already is checked like a new one.
+    ::mkdir(folderOf(path).c_str(), 0700);
+    const int folder = openPrivateFolder(folderOf(path));
+    if (folder < 0)
         return -1;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener, 8) != 0) {
+    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener >= 0 && (::flock(folder, LOCK_EX) != 0 || !takeChannel(listener, path, address, length))) {
         ::close(listener);
-        return -1;
+        listener = -1;
     }
+    // Closing the folder unlocks it.
+    ::close(folder);
     return listener;
 }
 

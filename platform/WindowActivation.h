@@ -2,8 +2,11 @@
 // Bringing a program's window to the front, from this program or from
 // another instance of it. Windows are known by a 32-bit number that the
 // window's side registers here; another instance reaches them through a
-// channel named after a shared block (an abstract local socket that only the
-// same user can use), which the instance that created the block listens on.
+// channel named after a shared block, which the instance that created the
+// block listens on: a local socket file in a folder of the user's own
+// ("rovanta" in $XDG_RUNTIME_DIR, else "rovanta-<uid>" in $TMPDIR or /tmp),
+// made with mode 0700. A folder that another user owns, or that others may
+// open, is not used, so nobody else can listen in an instance's place.
 //
 // Thread rules: registering, unregistering, raising and serving requests
 // happen on the GUI thread; requests may be made from any thread.
@@ -28,7 +31,9 @@ bool raiseWindow(std::uint32_t window);
 bool requestWindowActivation(const char* blockName, std::uint32_t window);
 
 // The listening side: a non-blocking socket to watch for readability, or -1
-// when the channel cannot be had (another instance listens on it).
+// when the channel cannot be had (another instance listens on it, or the
+// folder is not the user's own). The socket file of a listener that ended
+// is replaced.
 int listenForWindowActivation(const char* blockName);
 
 // Accepts one waiting request on the listening socket, raises the window it

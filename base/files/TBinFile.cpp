@@ -156,6 +156,8 @@ void TBinFile::ReadRecord(void* buffer)
         return;
     }
     if (_BufferedRecNo != RecNo) {
+        // A short read leaves part of the buffer overwritten: no record's copy.
+        _BufferedRecNo = -1;
         if (!_ReadAt(offset, _Record.data(), RecordSize))
             _Throw(6);
         _BufferedRecNo = RecNo;

@@ -73,10 +73,13 @@ void TSysInfo::fGetOsInfo()
         MajorVersion = answer->major;
         MinorVersion = answer->minor;
         BuildNumber = answer->build & 0xFFFF;
-        const bool windows = PlatformId == platform::OsPlatformWin9x || PlatformId == platform::OsPlatformNT;
-        setField(OsName, windows ? std::string(AnsiString(WindowsOsName(PlatformId, MajorVersion, MinorVersion,
-                                                                         BuildNumber)))
-                                 : answer->name);
+        // A system without a name of its own is named by the Windows rule,
+        // whatever its platform id.
+        const std::string name = answer->name.empty()
+                                     ? std::string(AnsiString(WindowsOsName(PlatformId, MajorVersion, MinorVersion,
+                                                                            BuildNumber)))
+                                     : answer->name;
+        setField(OsName, name);
         // Service-pack texts belong to the NT family only.
         if (PlatformId == platform::OsPlatformNT)
             setField(CsdVersion, answer->servicePack);

@@ -20,6 +20,23 @@ inline int clampedCount(int n, int length)
     return n < 0 ? 0 : (n < length ? n : length);
 }
 
+// The units SubString(pos, count) takes from a text of length units: none
+// for a position outside 0 to length (tested before anything is subtracted
+// from it, so a very negative one cannot overflow), the rest of the text for
+// a count below 0 or beyond it.
+struct Piece {
+    int first = 0;
+    int count = 0;
+};
+
+inline Piece subStringPiece(int pos, int count, int length)
+{
+    if (pos < 0 || pos > length)
+        return {};
+    const int rest = length - pos;
+    return {pos, count < 0 || count > rest ? rest : count};
+}
+
 // TAB, LF, CR and space; every other unit stays, wide spaces included.
 template <typename Unit>
 bool isTrimUnit(Unit unit)

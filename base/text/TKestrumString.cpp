@@ -225,14 +225,10 @@ TKestrumString TKestrumString::Right(int n) const
 
 TKestrumString TKestrumString::SubString(int pos, int count) const
 {
-    // The position is tested before it is subtracted: a very negative one
-    // would overflow the difference.
-    if (pos < 0 || pos > _Length())
-        return TKestrumString();
-    const int rest = _Length() - pos;
     // A count beyond the rest takes the rest, in a buffer of its size: sizing
     // by the count would let a huge count overflow or allocate for nothing.
-    return _OnSysLocale(Buf + pos, count < 0 || count > rest ? rest : count);
+    const Ranges::Piece piece = Ranges::subStringPiece(pos, count, _Length());
+    return _OnSysLocale(Buf + piece.first, piece.count);
 }
 
 TKestrumString TKestrumString::Trim() const

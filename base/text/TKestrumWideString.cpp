@@ -216,10 +216,8 @@ TKestrumWideString TKestrumWideString::Right(int n) const
 
 TKestrumWideString TKestrumWideString::SubString(int pos, int count) const
 {
-    const int rest = _Length() - pos;
-    if (pos < 0 || rest < 0)
-        return TKestrumWideString();
-    return _OnSysLocale(Buf + pos, count < 0 || count > rest ? rest : count);
+    const Ranges::Piece piece = Ranges::subStringPiece(pos, count, _Length());
+    return _OnSysLocale(Buf + piece.first, piece.count);
 }
 
 TKestrumWideString TKestrumWideString::Trim() const

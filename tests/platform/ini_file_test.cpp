@@ -219,7 +219,7 @@ TEST_F(IniFileTest, AFileUpToTheSizeLimitLoadsWholeAndALargerOneIsRefused)
     int keys = 0;
     for (; content.size() + 64 < IniFile::MaxFileSize; ++keys)
         content += keyName(keys) + "=" + std::to_string(keys) + "\r\n";
-    content += ";" + std::string(IniFile::MaxFileSize - content.size() - 1, '-');
+    content += ";" + std::string(IniFile::MaxFileSize - content.size() - 3, '-') + "\r\n";
     ASSERT_EQ(content.size(), IniFile::MaxFileSize);
     writeFile(content);
     {
@@ -231,6 +231,40 @@ TEST_F(IniFileTest, AFileUpToTheSizeLimitLoadsWholeAndALargerOneIsRefused)
 
     writeFile(content + "\n");
     EXPECT_THROW(IniFile{path_}, IniFileError);
+}
+
+// The writer ends every line with CR LF, closes section names and puts a
+// blank line before each section, so a file can grow on its way back.
+TEST_F(IniFileTest, AFileLoadsOnlyWhenItCanBeWrittenBack)
+{
+    const auto numbered = [](const char* format, int count) {
+        std::string content;
+        char line[32];
+        for (int i = 0; i < count; ++i)
+            content.append(line, std::size_t(std::snprintf(line, sizeof line, format, i)));
+        return content;
+    };
+    const struct {
+        const char* what;
+        std::string content;
+        bool loads;
+    } cases[] = {
+        {"95,000 sections with LF", numbered("[S%06d]\n", 95000), false},
+        {"sections without their bracket", numbered("[S%06d\n", 95000), false},
+        {"90,000 keys with LF", "[K]\n" + numbered("k%06d=1\n", 90000), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.content.size(), IniFile::MaxFileSize);
+        writeFile(c.content);
+        if (!c.loads) {
+            EXPECT_THROW(IniFile{path_}, IniFileError);
+            continue;
+        }
+        IniFile ini(path_);
+        EXPECT_NO_THROW(ini.UpdateFile());
+        EXPECT_EQ(IniFile(path_).ReadSection("K").size(), 90000u);
+    }
 }
 
 TEST_F(IniFileTest, AProfileGrownBeyondTheSizeLimitIsNotWritten)

@@ -210,6 +210,21 @@ TEST_F(BinFileTest, KeptCopiesFollowWhatTheFileDoesButNotOtherWriters)
     EXPECT_EQ(failure([&] { file.ReadRecord(record); }).ErrorCode, 6);
 }
 
+TEST_F(BinFileTest, AFailedReadLeavesNoKeptCopy)
+{
+    folder.write("partial.dat", "R0R0" "R1R1" "R2");
+    TBinFile file(0, 4);
+    openFile(file, "partial.dat", TBinFile::omRead);
+    char record[5] = {};
+    file.ReadRecord(record);
+    EXPECT_STREQ(record, "R0R0");
+    file.RecNo = 2;
+    EXPECT_EQ(failure([&] { file.ReadRecord(record); }).ErrorCode, 6);
+    file.RecNo = 0;
+    file.ReadRecord(record);
+    EXPECT_STREQ(record, "R0R0");
+}
+
 TEST_F(BinFileTest, RecordsAreAddressedByNumberWithinTheFile)
 {
     TBinFile file(2, 3);

@@ -7,9 +7,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,62 @@ bool objectExists(const std::string& name)
 std::string text(const TSharedMemory& memory)
 {
     return static_cast<const char*>(memory.Buffer);
+}
+
+// The block's object made first, as someone lying in wait would: with its
+// mode, and handed to its owner; removed at the end.
+class PlantedObject {
+public:
+    PlantedObject(const std::string& name, mode_t mode, uid_t owner)
+        : objectName_(platform::sharedMemoryObjectName(name.c_str()))
+    {
+        const int fd = ::shm_open(objectName_.c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
+        planted_ = fd >= 0 && ::fchmod(fd, mode) == 0 && ::fchown(fd, owner, owner) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~PlantedObject() { ::shm_unlink(objectName_.c_str()); }
+    PlantedObject(const PlantedObject&) = delete;
+    PlantedObject& operator=(const PlantedObject&) = delete;
+
+    bool planted() const { return planted_; }
+    // Nobody has grown it, so nobody has joined it.
+    bool untouched() const
+    {
+        struct stat status {};
+        const int fd = ::shm_open(objectName_.c_str(), O_RDONLY, 0);
+        const bool empty = fd >= 0 && ::fstat(fd, &status) == 0 && status.st_size == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return empty;
+    }
+
+private:
+    std::string objectName_;
+    bool planted_ = false;
+};
+
+struct PlantedCase {
+    const char* what;
+    mode_t mode;
+    uid_t owner;
+};
+
+void expectRefusedWhilePlanted(const std::string& name, const PlantedCase& c)
+{
+    SCOPED_TRACE(c.what);
+    {
+        const PlantedObject planted(name, c.mode, c.owner);
+        ASSERT_TRUE(planted.planted());
+        TSharedMemory memory(name.c_str(), 64, platform::PAGE_READWRITE);
+        EXPECT_EQ(memory.Buffer, nullptr);
+        EXPECT_FALSE(memory.Existed);
+        EXPECT_EQ(memory.Mapping->LastError, std::uint32_t(EACCES));
+        EXPECT_TRUE(planted.untouched());
+    }
+    TSharedMemory memory(name.c_str(), 64, platform::PAGE_READWRITE);
+    EXPECT_NE(memory.Buffer, nullptr) << "a block of its own once the planted object is gone";
+    EXPECT_FALSE(memory.Existed);
 }
 
 TEST(SharedMemoryName, AnyNameMapsToAValidObjectOfItsOwn)
@@ -100,6 +159,21 @@ TEST(SharedMemory, TwoProcessesShareOneBlock)
     EXPECT_EQ(text(memory), "");
 }
 
+TEST(SharedMemory, OfProcessesOpeningAtOnceExactlyOneCreates)
+{
+    const std::string name = testBlockName("race");
+    std::vector<std::unique_ptr<PeerProcess>> peers;
+    for (int i = 0; i < 8; ++i)
+        peers.push_back(std::make_unique<PeerProcess>(std::vector<std::string>{SHARED_MEMORY_PEER, name, "64", "x"}));
+    int creators = 0;
+    for (const auto& peer : peers) {
+        const std::string line = peer->readLine();
+        ASSERT_TRUE(line == "existed=0" || line == "existed=1") << line;
+        creators += line == "existed=0";
+    }
+    EXPECT_EQ(creators, 1);
+}
+
 TEST(SharedMemory, BlockOfACrashedUserDoesNotCountAsExisting)
 {
     const std::string name = testBlockName("crash");
@@ -112,6 +186,29 @@ TEST(SharedMemory, BlockOfACrashedUserDoesNotCountAsExisting)
     ASSERT_NE(memory.Buffer, nullptr);
     EXPECT_FALSE(memory.Existed);
     EXPECT_EQ(text(memory), "");
+}
+
+TEST(SharedMemory, AnObjectOthersMayOpenIsRefused)
+{
+    const PlantedCase cases[] = {
+        {"open to everyone", 0666, ::geteuid()},
+        {"readable by the group", 0640, ::geteuid()},
+    };
+    for (const PlantedCase& c : cases)
+        expectRefusedWhilePlanted(testBlockName("open"), c);
+}
+
+TEST(SharedMemory, AnObjectOfAnotherUserIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "handing an object to another user needs root";
+    const uid_t nobody = 65534;
+    const PlantedCase cases[] = {
+        {"another user's, open to everyone", 0666, nobody},
+        {"another user's, private to them", 0600, nobody},
+    };
+    for (const PlantedCase& c : cases)
+        expectRefusedWhilePlanted(testBlockName("other"), c);
 }
 
 TEST(SharedMemory, JoiningWithALargerSizeGrowsTheBlock)

@@ -90,6 +90,24 @@ TEST(SysInfo, ServicePackTextOnlyOnTheNtFamilyAndOwnNamesElsewhere)
     EXPECT_EQ(text(current.fGetOsName()), "Debian GNU/Linux 12 (bookworm)");
 }
 
+TEST(SysInfo, OtherPlatformIdsWithoutANameOfTheirOwnAreNamedByTheWindowsRule)
+{
+    const struct {
+        std::uint32_t platformId, major, minor, build;
+        const char* name;
+    } cases[] = {
+        {0, 4, 0, 1111, "Windows 95 OSR2"},
+        {3, 4, 10, 2222, "Windows 98 SE"},
+        {3, 5, 1, 2600, "Windows"},
+    };
+    for (const auto& c : cases) {
+        CountingOsInfo source;
+        source.version = platform::OsVersionAnswer{c.platformId, c.major, c.minor, c.build, "", ""};
+        TSysInfo info(source);
+        EXPECT_EQ(text(info.fGetOsName()), c.name) << c.platformId << " " << c.major << "." << c.minor;
+    }
+}
+
 TEST(SysInfo, AFailedVersionQueryLeavesZerosAndStillReadsTheOwner)
 {
     CountingOsInfo source;

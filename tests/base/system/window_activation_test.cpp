@@ -1,6 +1,8 @@
 #include "base/system/TSharedMemory.h"
 
 #include "platform/WindowActivation.h"
+#include "tests/base/files/ScopedEnvironment.h"
+#include "tests/base/files/TestFolder.h"
 #include "tests/base/system/PeerProcess.h"
 #include "tests/base/system/SharedMemoryNames.h"
 
@@ -23,11 +25,13 @@ std::uint32_t storedWindow(const TSharedMemory& memory)
 }
 
 // The peer as the first instance, with its window's number in the block,
-// and this process as the second.
+// and this process as the second; their channel in a runtime folder of the
+// test's own.
 class TwoInstances : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        environment.set("XDG_RUNTIME_DIR", runtime.path().string());
         const std::string name = testBlockName("activate");
         first = std::make_unique<PeerProcess>(std::vector<std::string>{WINDOW_ACTIVATION_PEER, name});
         ASSERT_EQ(first->readLine(), "ready");
@@ -36,6 +40,8 @@ protected:
         EXPECT_TRUE(second->Existed);
     }
 
+    TestFolder runtime;
+    ScopedEnvironment environment;
     std::unique_ptr<PeerProcess> first;
     std::unique_ptr<TSharedMemory> second;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -126,6 +127,8 @@ TEST(KestrumWideString, DerivedTextsFollowTheRulesOfTheByteString)
     EXPECT_EQ(text(s.SubString(1, 100)), u"文aXbxc");
     EXPECT_EQ(text(s.SubString(7, 2)), u"");
     EXPECT_EQ(text(s.SubString(-1, 2)), u"");
+    EXPECT_EQ(text(s.SubString(INT_MIN, 2)), u"");
+    EXPECT_EQ(text(s.SubString(INT_MIN + 1, INT_MAX)), u"");
     EXPECT_EQ(text(s.UpperCase()), u"中文AXBXC");
     EXPECT_EQ(text(TKestrumWideString(u"ÉB").LowerCase()), u"éb");
     EXPECT_EQ(s.UpperCase().Locale->SortType, 5);
