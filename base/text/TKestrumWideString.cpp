@@ -11,12 +11,26 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace TKestrumFuncs {
 
 namespace Ranges = TextRanges;
 
 namespace {
+
+// Where Replace looks for its key: anywhere in the text, or case-blind in its
+// upper-case form (code unit for code unit, so the whole text is mapped once).
+class ReplaceSearch {
+public:
+    explicit ReplaceSearch(TKestrumWideString searched) : searched_(std::move(searched)) {}
+    void restart(int) {}
+    bool accepts(int) { return true; }
+    const char16_t* searched(int) const { return searched_.Buf; }
+
+private:
+    const TKestrumWideString searched_;
+};
 
 int compareOnLocale(const TStringLocale& locale, const char16_t* left, const char16_t* right)
 {
@@ -196,10 +210,10 @@ TKestrumWideString TKestrumWideString::Replace(const TKestrumWideString& old,
                                                const TKestrumWideString& repl,
                                                bool ignoreCase) const
 {
-    return Ranges::replaceAll(*this, old, repl, ignoreCase,
-                              [](const TKestrumWideString& rest, const TKestrumWideString& key) {
-                                  return rest.Pos(key);
-                              });
+    const TKestrumWideString key = ignoreCase ? old.UpperCase() : old;
+    ReplaceSearch search(ignoreCase ? UpperCase() : TKestrumWideString(*this));
+    const std::u16string replaced = Ranges::replaceAll(Buf, _Length(), key.Buf, key._Length(), repl.Buf, search);
+    return _OnSysLocale(replaced.data(), int(replaced.size()));
 }
 
 TKestrumWideString TKestrumWideString::Left(int n) const
