@@ -1,5 +1,5 @@
 // The library's strings on large texts, each beside a single pass on
-// std::string doing the same work: Replace with many matches (8-bit and
+// std::string (std::u16string for the UTF-16 ones) doing the same work: Replace with many matches (8-bit and
 // UTF-16, case-sensitive and case-blind) and a string list's text form
 // split into lines and joined again. Every result is checked against the
 // std::string one. Each figure is the median of several rounds.
@@ -43,28 +43,31 @@ double medianMs(int rounds, const std::function<void()>& run)
 }
 
 // One pass: every match of key copied over as repl, the rest as it is.
-std::string replacedOnce(const std::string& text, const std::string& key, const std::string& repl)
+template <typename Text>
+Text replacedOnce(const Text& text, const Text& key, const Text& repl)
 {
-    std::string result;
+    Text result;
     std::size_t from = 0;
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
+    for (std::size_t at = text.find(key); at != Text::npos; at = text.find(key, from)) {
         result.append(text, from, at - from).append(repl);
         from = at + key.size();
     }
-    result.append(text, from, std::string::npos);
+    result.append(text, from, Text::npos);
     return result;
 }
 
-std::vector<std::string> splitOnce(const std::string& text)
+template <typename Text>
+std::vector<Text> splitOnce(const Text& text)
 {
-    std::vector<std::string> lines;
+    const Text lineEnd{typename Text::value_type('\r'), typename Text::value_type('\n')};
+    std::vector<Text> lines;
     std::size_t from = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", from)) {
+    for (std::size_t at = text.find(lineEnd); at != Text::npos; at = text.find(lineEnd, from)) {
         lines.emplace_back(text, from, at - from);
         from = at + 2;
     }
     if (from < text.size())
-        lines.emplace_back(text, from, std::string::npos);
+        lines.emplace_back(text, from, Text::npos);
     return lines;
 }
 
@@ -135,6 +138,10 @@ int main(int argc, char** argv)
 
     std::string baselineResult;
     const double baselineMs = medianMs(rounds, [&] { baselineResult = replacedOnce(text, Key, Replacement); });
+    const std::u16string wideText = widened(text), wideKeyText = widened(Key), wideReplText = widened(Replacement);
+    std::u16string wideBaselineResult;
+    const double wideBaselineMs =
+        medianMs(rounds, [&] { wideBaselineResult = replacedOnce(wideText, wideKeyText, wideReplText); });
     TKestrumString narrowResult;
     const double narrowMs = medianMs(rounds, [&] { narrowResult = narrow.Replace(narrowKey, narrowRepl, false); });
     check(narrowResult.Buf == expected, "TKestrumString::Replace");
@@ -143,20 +150,23 @@ int main(int argc, char** argv)
     check(narrowResult.Buf == expected, "TKestrumString::Replace, case-blind");
     TKestrumWideString wideResult;
     const double wideMs = medianMs(rounds, [&] { wideResult = wide.Replace(wideKey, wideRepl, false); });
-    check(wideResult.Buf == widened(expected), "TKestrumWideString::Replace");
+    check(wideResult.Buf == wideBaselineResult, "TKestrumWideString::Replace");
     const double wideBlindMs = medianMs(rounds, [&] { wideResult = wide.Replace(wideUpperKey, wideRepl, true); });
-    check(wideResult.Buf == widened(expected), "TKestrumWideString::Replace, case-blind");
+    check(wideResult.Buf == wideBaselineResult, "TKestrumWideString::Replace, case-blind");
 
     const std::string lines = textOfLines(lineCount);
     const std::vector<std::string> expectedLines = splitOnce(lines);
     std::vector<std::string> splitResult;
     const double splitMs = medianMs(rounds, [&] { splitResult = splitOnce(lines); });
+    const std::u16string wideLinesText = widened(lines);
+    std::vector<std::u16string> wideSplitResult;
+    const double wideSplitMs = medianMs(rounds, [&] { wideSplitResult = splitOnce(wideLinesText); });
     const TKestrumString narrowLines(lines.c_str());
     TKestrumStringList list;
     const double setTextMs = medianMs(rounds, [&] { list.fSetText(narrowLines); });
     check(list.Count() == int(expectedLines.size()) && list.fGetItem(lineCount - 1).Buf == expectedLines.back(),
           "TKestrumStringList::fSetText");
-    const TKestrumWideString wideLines(widened(lines).c_str());
+    const TKestrumWideString wideLines(wideLinesText.c_str());
     TKestrumWideStringList wideList;
     const double wideSetTextMs = medianMs(rounds, [&] { wideList.fSetText(wideLines); });
     check(wideList.Count() == int(expectedLines.size()) &&
@@ -168,16 +178,19 @@ int main(int argc, char** argv)
     const double getTextMs = medianMs(rounds, [&] { getTextResult = list.fGetText(); });
     check(getTextResult.Buf == lines, "TKestrumStringList::fGetText");
 
-    std::printf("Replace: %d matches in %zu bytes; lists: %d lines; median of %d rounds (x: the std::string pass)\n",
+    std::printf("Replace: %d matches in %zu units; lists: %d lines; median of %d rounds "
+                "(x: the single pass on std::string or std::u16string)\n",
                 matches, text.size(), lineCount, rounds);
     report("std::string, single-pass replace", baselineMs, baselineMs, false);
     report("TKestrumString::Replace", narrowMs, baselineMs, true);
     report("TKestrumString::Replace, case-blind", narrowBlindMs, baselineMs, false);
-    report("TKestrumWideString::Replace", wideMs, baselineMs, true);
-    report("TKestrumWideString::Replace, case-blind", wideBlindMs, baselineMs, false);
+    report("std::u16string, single-pass replace", wideBaselineMs, wideBaselineMs, false);
+    report("TKestrumWideString::Replace", wideMs, wideBaselineMs, true);
+    report("TKestrumWideString::Replace, case-blind", wideBlindMs, wideBaselineMs, false);
     report("std::string, single-pass split into lines", splitMs, splitMs, false);
     report("TKestrumStringList::fSetText", setTextMs, splitMs, true);
-    report("TKestrumWideStringList::fSetText", wideSetTextMs, splitMs, true);
+    report("std::u16string, single-pass split into lines", wideSplitMs, wideSplitMs, false);
+    report("TKestrumWideStringList::fSetText", wideSetTextMs, wideSplitMs, true);
     report("std::string, single-pass join of lines", joinMs, joinMs, false);
     report("TKestrumStringList::fGetText", getTextMs, joinMs, false);
     return 0;

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace TKestrumFuncs {
 
@@ -23,13 +22,17 @@ namespace {
 // upper-case form (code unit for code unit, so the whole text is mapped once).
 class ReplaceSearch {
 public:
-    explicit ReplaceSearch(TKestrumWideString searched) : searched_(std::move(searched)) {}
+    ReplaceSearch(const TKestrumWideString& text, bool upperCase)
+        : upper_(upperCase ? text.UpperCase() : TKestrumWideString()), searched_(upperCase ? upper_.Buf : text.Buf)
+    {
+    }
     void restart(int) {}
     bool accepts(int) { return true; }
-    const char16_t* searched(int) const { return searched_.Buf; }
+    const char16_t* searched(int) const { return searched_; }
 
 private:
-    const TKestrumWideString searched_;
+    const TKestrumWideString upper_;
+    const char16_t* searched_;
 };
 
 int compareOnLocale(const TStringLocale& locale, const char16_t* left, const char16_t* right)
@@ -211,7 +214,7 @@ TKestrumWideString TKestrumWideString::Replace(const TKestrumWideString& old,
                                                bool ignoreCase) const
 {
     const TKestrumWideString key = ignoreCase ? old.UpperCase() : old;
-    ReplaceSearch search(ignoreCase ? UpperCase() : TKestrumWideString(*this));
+    ReplaceSearch search(*this, ignoreCase);
     const std::u16string replaced = Ranges::replaceAll(Buf, _Length(), key.Buf, key._Length(), repl.Buf, search);
     return _OnSysLocale(replaced.data(), int(replaced.size()));
 }
