@@ -1,7 +1,8 @@
 // CRC-32 and Base64 throughput on one 64 MiB block: the library's TCRC32
 // beside zlib's crc32 and a plain one-table loop, the other CRC classes and
 // the bit-by-bit CRC-32 for scale, and TBASE64 encoding and decoding.
-// Each measure is the median of several rounds.
+// Each measure is the median of several rounds; zlib, the plain loop and
+// TCRC32 take turns within each round.
 //
 //   codecs_bench [rounds=5]
 #include "base/codecs/BitwiseCrc.h"
@@ -45,24 +46,34 @@ std::uint32_t plainTableCrc32(const std::uint8_t* data, std::size_t size)
     return crc ^ 0xFFFFFFFF;
 }
 
-// Median MiB/s of run over the rounds; run returns a value that is checked,
-// so the work cannot be left out.
+// MiB/s of one run; run returns a value that is checked, so the work cannot
+// be left out.
+double rateMiBps(const std::function<std::uint64_t()>& run, std::uint64_t expected, const char* what)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::uint64_t result = run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result != expected) {
+        std::fprintf(stderr, "%s: wrong result %llx, expected %llx\n", what, (unsigned long long)result,
+                     (unsigned long long)expected);
+        std::exit(1);
+    }
+    return BlockMiB / seconds;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median MiB/s of run over the rounds.
 double medianMiBps(int rounds, const std::function<std::uint64_t()>& run, std::uint64_t expected, const char* what)
 {
     std::vector<double> rates;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::uint64_t result = run();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (result != expected) {
-            std::fprintf(stderr, "%s: wrong result %llx, expected %llx\n", what, (unsigned long long)result,
-                         (unsigned long long)expected);
-            std::exit(1);
-        }
-        rates.push_back(BlockMiB / seconds);
-    }
-    std::sort(rates.begin(), rates.end());
-    return rates[rates.size() / 2];
+    for (int round = 0; round < rounds; ++round)
+        rates.push_back(rateMiBps(run, expected, what));
+    return median(rates);
 }
 
 }  // namespace
@@ -80,11 +91,21 @@ int main(int argc, char** argv)
     const std::uint8_t* data = block.data();
     const std::uint64_t crc32Expected = crc32(0, data, BlockBytes);
 
-    const double zlibRate = medianMiBps(rounds, [&] { return crc32(0, data, BlockBytes); }, crc32Expected, "zlib");
-    const double plainRate = medianMiBps(rounds, [&] { return plainTableCrc32(data, BlockBytes); }, crc32Expected, "plain");
-    const double classRate = medianMiBps(
-        rounds, [&] { return TKestrumFuncs::TCRC32(0xFFFFFFFF).Check(data, BlockBytes) ^ 0xFFFFFFFF; }, crc32Expected,
-        "TCRC32");
+    // zlib, the plain loop and TCRC32 take turns round by round, so a change
+    // in the machine's load falls on all three alike; the ratios are medians
+    // of each round's own.
+    std::vector<double> zlibRates, plainRates, classRates, classToZlib, classToPlain;
+    for (int round = 0; round < rounds; ++round) {
+        zlibRates.push_back(rateMiBps([&] { return crc32(0, data, BlockBytes); }, crc32Expected, "zlib"));
+        plainRates.push_back(rateMiBps([&] { return plainTableCrc32(data, BlockBytes); }, crc32Expected, "plain"));
+        classRates.push_back(rateMiBps(
+            [&] { return TKestrumFuncs::TCRC32(0xFFFFFFFF).Check(data, BlockBytes) ^ 0xFFFFFFFF; }, crc32Expected,
+            "TCRC32"));
+        classToZlib.push_back(classRates.back() / zlibRates.back());
+        classToPlain.push_back(classRates.back() / plainRates.back());
+    }
+    const double zlibRate = median(zlibRates), plainRate = median(plainRates), classRate = median(classRates);
+    const double classRatio = median(classToZlib);
     const double bitwiseRate = medianMiBps(
         1,
         [&] {
@@ -120,8 +141,8 @@ int main(int argc, char** argv)
     std::printf("64 MiB, median of %d rounds (MiB/s of input bytes; Base64 decode: of decoded bytes)\n", rounds);
     std::printf("%-32s %10.1f\n", "zlib crc32", zlibRate);
     std::printf("%-32s %10.1f  (%.2fx zlib)\n", "plain one-table loop", plainRate, plainRate / zlibRate);
-    std::printf("%-32s %10.1f  (%.2fx zlib, %.2fx plain) %s\n", "TCRC32::Check", classRate, classRate / zlibRate,
-                classRate / plainRate, classRate >= zlibRate / 2 ? "target met" : "TARGET MISSED");
+    std::printf("%-32s %10.1f  (%.2fx zlib, %.2fx plain, medians of the rounds' ratios) %s\n", "TCRC32::Check",
+                classRate, classRatio, median(classToPlain), classRatio >= 0.5 ? "target met" : "TARGET MISSED");
     std::printf("%-32s %10.1f\n", "TCRC16::Check", crc16Rate);
     std::printf("%-32s %10.1f\n", "TCRC8::Check", crc8Rate);
     std::printf("%-32s %10.1f  (1 round)\n", "_CrcCcitt32 (bit by bit)", bitwiseRate);

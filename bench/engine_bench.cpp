@@ -1,7 +1,9 @@
 // The serial engine beside a plain termios + poll loop on the same kind of
 // pseudo-terminal pair, measured in one run and interleaved (engine, plain,
 // engine, plain, ...): receive and send throughput, CPU per MiB, the round
-// trip of a 16-byte echo, and the cost of an open, idle port.
+// trip of a 16-byte echo, and the cost of an open, idle port. Also the
+// engine's hand-off between threads: two threads on one CPU passing a turn
+// back and forth through two automatic-reset Events, beside bare eventfds.
 //
 //   engine_bench [rounds=5] [idle seconds=10]
 #include "comm/TComm32.h"
@@ -15,13 +17,17 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -391,6 +397,75 @@ IdleCost measureIdlePlain(int idleSeconds)
     return idle;
 }
 
+constexpr int PingPongRounds = 1000;
+
+// Pins the calling thread to one CPU.
+void pinTo(int cpu)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+// The first CPU this process may run on.
+int firstAllowedCpu()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                return cpu;
+    return 0;
+}
+
+// Process CPU per round trip, in microseconds, of a turn passed between two
+// threads pinned to one CPU: `serve` answers each `call`.
+double pingPongCpuMicros(const std::function<void()>& call, const std::function<void()>& serve)
+{
+    const int cpu = firstAllowedCpu();
+    const double cpu0 = cpuSeconds();
+    std::thread server([&] {
+        pinTo(cpu);
+        for (int i = 0; i < PingPongRounds; ++i)
+            serve();
+    });
+    std::thread caller([&] {
+        pinTo(cpu);
+        for (int i = 0; i < PingPongRounds; ++i)
+            call();
+    });
+    caller.join();
+    server.join();
+    return (cpuSeconds() - cpu0) * 1e6 / PingPongRounds;
+}
+
+double eventPingPong()
+{
+    platform::Event ping(false), pong(false);
+    return pingPongCpuMicros([&] { ping.set(); pong.wait(); }, [&] { ping.wait(); pong.set(); });
+}
+
+// The same through two blocking eventfds: a write hands the turn over, a
+// read waits for it.
+double eventfdPingPong()
+{
+    const int ping = ::eventfd(0, EFD_CLOEXEC), pong = ::eventfd(0, EFD_CLOEXEC);
+    auto hand = [](int fd) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(fd, &one, sizeof one);
+    };
+    auto take = [](int fd) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto n = ::read(fd, &count, sizeof count);
+    };
+    const double micros = pingPongCpuMicros([&] { hand(ping); take(pong); }, [&] { take(ping); hand(pong); });
+    ::close(ping);
+    ::close(pong);
+    return micros;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -458,7 +533,10 @@ int main(int argc, char** argv)
     const std::string data = pattern(BulkBytes);
 
     Series handler, plain, thread, plainPieces;
+    std::vector<double> eventHandOff, eventfdHandOff;
     for (int round = 0; round < rounds; ++round) {
+        eventHandOff.push_back(eventPingPong());
+        eventfdHandOff.push_back(eventfdPingPong());
         handler.runTransfers<EngineHandlerSide>(data);
         plain.runTransfers<PlainSide>(data);
         thread.runTransfers<EngineThreadSide>(data);
@@ -490,6 +568,8 @@ int main(int argc, char** argv)
                   median(handler.txCpu) * 1000, 1.5, false, "ms", "<= 1.5x");
     printRatioRow("16-byte echo, median", percentile(plain.echo, 0.5), percentile(handler.echo, 0.5), 2, false, "us", "<= 2x");
     printRatioRow("16-byte echo, p99", percentile(plain.echo, 0.99), percentile(handler.echo, 0.99), 2, false, "us", "<= 2x");
+    printRatioRow("hand-off on one CPU, CPU per round trip (bare eventfds / Events)", median(eventfdHandOff),
+                  median(eventHandOff), 3, false, "us", "<= 3x");
     std::printf("| idle open, wake-ups per 10 s | %.0f | %.0f | | <= 300 | %s |\n", idlePlain.wakeUps * idleScale,
                 idleEngine.wakeUps * idleScale, verdict(idleEngine.wakeUps * idleScale <= 300));
     std::printf("| idle open, CPU ms per 10 s | %.2f | %.2f | | <= 5 | %s |\n", idlePlain.cpuMs * idleScale,

@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kImageSize = 256 * 1024;
 // What the program may add to the receiver's pace, per block.
-constexpr double kAllowedPerBlockMs = 3.0;
+constexpr double kAllowedPerBlockMs = 1.0;
 
 struct Layout {
     const char* name;

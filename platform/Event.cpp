@@ -63,9 +63,13 @@ void Event::set()
     std::lock_guard lock(mutex_);
     if (state_.load(std::memory_order_relaxed))
         return;
+    // The state goes first: a waiter the descriptor wakes must find it set,
+    // or it polls again at once and spins until this thread runs on.
+    state_.store(true, std::memory_order_release);
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto n = ::write(fd_, &one, sizeof one);
-    state_.store(true, std::memory_order_release);
+    if (const SignalledHook hook = signalledHook.load(std::memory_order_relaxed))
+        hook(*this);
 }
 
 void Event::reset()

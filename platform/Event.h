@@ -40,13 +40,21 @@ public:
     // automatic-reset event goes to one waiter only).
     bool claim();
 
+    // Test seam: when installed, set() calls it once the descriptor has
+    // turned readable, while the setter still holds the event, so a test can
+    // look at the event as a waiter woken at that moment would.
+    using SignalledHook = void (*)(Event&);
+    static inline std::atomic<SignalledHook> signalledHook{nullptr};
+
 private:
     void clearLocked();
 
     const bool manualReset_;
     int fd_ = -1;
     // The descriptor is readable exactly while state_ is true; the mutex keeps
-    // the two in step when setting and clearing race.
+    // the two in step when setting and clearing race. Outside the mutex a
+    // readable descriptor always means a set state: setting sets the state
+    // first, clearing reads the descriptor first.
     std::mutex mutex_;
     std::atomic<bool> state_{false};
 };

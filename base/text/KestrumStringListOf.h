@@ -6,8 +6,11 @@
 // Items are copies, each with its own locale; equality is that of the string
 // class, so the locale of the left operand, the stored item, decides case and
 // sort order. One thread at a time.
+#include "base/text/KestrumTextRanges.h"
+
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace TKestrumFuncs {
@@ -71,24 +74,24 @@ public:
     // Every item followed by CR LF.
     String fGetText() const
     {
-        String text;
-        const String lineEnd("\r\n");
+        std::basic_string<Unit> text;
         for (const String& item : _Items)
-            text += item + lineEnd;
-        return text;
+            text.append(item.Buf).append(LineEnd, 2);
+        return String(text.c_str());
     }
 
     // The lines of text; a last line without CR LF counts, an empty one not.
+    // A text without CR LF is the one item as it is, locale included; cut
+    // lines are on the default locale.
     void fSetText(String text)
     {
         Clear();
-        const String lineEnd("\r\n");
-        for (int pos = text.Pos(lineEnd); pos >= 0; pos = text.Pos(lineEnd)) {
-            Add(text.Left(pos));
-            text = text.SubString(pos + 2, -1);
-        }
-        if (text.Buf[0])
-            Add(text);
+        const int length = TextRanges::length(text.Buf);
+        int from = 0;
+        for (int pos = 0; (pos = _FindLineEnd(text, from, length)) >= 0; from += pos + 2)
+            Add(_Line(text, from, pos));
+        if (from < length)
+            Add(from == 0 ? text : _Line(text, from, length - from));
     }
 
     // The value of the first item whose name matches, case-blind; empty when
@@ -130,6 +133,22 @@ public:
     }
 
 private:
+    using Unit = std::remove_pointer_t<decltype(String::Buf)>;
+    static constexpr Unit LineEnd[2] = {Unit('\r'), Unit('\n')};
+
+    // Units of text on the default locale, made without measuring the whole
+    // text again (as SubString would, once per line).
+    static String _Line(const String& text, int from, int count)
+    {
+        return String(std::basic_string<Unit>(text.Buf + from, std::size_t(count)).c_str());
+    }
+
+    // The offset of the next CR LF from `from` on, or -1.
+    static int _FindLineEnd(const String& text, int from, int length)
+    {
+        return TextRanges::find(text.Buf + from, length - from, LineEnd, 2, [](int) { return true; });
+    }
+
     bool _Valid(int index) const { return index >= 0 && index < Count(); }
 
     static void _CheckIndex(int index, int last, const char* operation)

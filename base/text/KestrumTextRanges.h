@@ -2,6 +2,7 @@
 // The ranges and searches the 8-bit and the UTF-16 string share, written once
 // for both unit types. Lengths and positions count units.
 #include <cstring>
+#include <string>
 
 namespace TKestrumFuncs::TextRanges {
 
@@ -77,31 +78,35 @@ int find(const Unit* text, int textLength, const Unit* sub, int subLength, Accep
     return -1;
 }
 
-// Every non-overlapping occurrence of old replaced, scanning left to right
-// and going on behind each match; find(rest, key) locates old (or the
-// upper-cased key in the upper-cased rest when ignoreCase is set). An empty
-// old gives the empty text. Result on the default locale.
-template <typename String, typename Find>
-String replaceAll(const String& text, const String& old, const String& repl, bool ignoreCase,
-                  Find find)
+// Every non-overlapping occurrence of key replaced by repl, scanning left to
+// right and searching afresh behind each match, in one pass. The searcher
+// holds the text as searched (the text itself or its case-mapped form, unit
+// for unit): restart(i) begins a fresh search at i, accepts(i) is asked for
+// every position in order and tells whether a match may start there, and
+// searched(end) makes the searched text ready up to end and gives it. The
+// result keeps the text's own units between the matches; an empty key gives
+// the empty text.
+template <typename Unit, typename Searcher>
+std::basic_string<Unit> replaceAll(const Unit* text, int length, const Unit* key, int keyLength,
+                                   const Unit* repl, Searcher& searcher)
 {
-    String rest(text);
-    String result;
-    const int oldLength = length(old.Buf);
-    if (oldLength == 0)
+    std::basic_string<Unit> result;
+    if (keyLength == 0)
         return result;
-    const String key = ignoreCase ? old.UpperCase() : old;
-    while (rest.Buf[0]) {
-        const int pos = ignoreCase ? find(rest.UpperCase(), key) : find(rest, old);
-        if (pos < 0) {
-            result += rest;
-            rest.Clear();
-        } else {
-            result += rest.Left(pos) + repl;
-            rest = rest.SubString(pos + oldLength, -1);
-            rest.SetLocale(text.Locale);  // later matches skip trail bytes too
-        }
+    int rest = 0;
+    searcher.restart(0);
+    for (int i = 0; i <= length - keyLength; ++i) {
+        if (!searcher.accepts(i))
+            continue;
+        const Unit* searched = searcher.searched(i + keyLength);
+        if (searched[i] != key[0] || std::memcmp(searched + i, key, sizeof(Unit) * std::size_t(keyLength)) != 0)
+            continue;
+        result.append(text + rest, text + i).append(repl);
+        rest = i + keyLength;
+        searcher.restart(rest);
+        i = rest - 1;
     }
+    result.append(text + rest, text + length);
     return result;
 }
 

@@ -3,17 +3,89 @@
 #include "base/text/KestrumStringStorage.h"
 #include "base/text/KestrumTextRanges.h"
 #include "base/text/TKestrumWideString.h"
+#include "platform/ByteCaseMapping.h"
 #include "platform/CaseMapping.h"
 #include "platform/WideConversion.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace TKestrumFuncs {
 
 namespace Ranges = TextRanges;
+
+namespace {
+
+// Where Replace looks for its key: never at a trail byte, counting lead and
+// trail bytes afresh from each restart. Case-blind, it searches the text's
+// upper-case form, made as far as the search has come and, like the lead
+// bytes, mapped afresh from each restart: what upper-casing each rest of the
+// text on its own would give.
+class ReplaceSearch {
+public:
+    ReplaceSearch(const TKestrumString& text, bool upperCase) : text_(text.Buf), searched_(text.Buf)
+    {
+        for (int byte = 0; byte < 256; ++byte)
+            leadByte_[std::size_t(byte)] = text.Locale->IsLeadByte(static_cast<unsigned char>(byte));
+        if (upperCase) {
+            mapping_.emplace(text.Locale->CodePage, platform::ByteCaseMapping::Direction::Upper);
+            upper_.resize(std::strlen(text.Buf));
+            searched_ = upper_.data();
+        }
+    }
+
+    void restart(int position)
+    {
+        afterLead_ = false;
+        mapped_ = position;
+        mapSkipsNext_ = false;
+    }
+
+    bool accepts(int position)
+    {
+        searched(position + 1);
+        const bool trail = afterLead_;
+        afterLead_ = !trail && leadByte_[static_cast<unsigned char>(searched_[position])];
+        return !trail;
+    }
+
+    const char* searched(int end)
+    {
+        if (mapping_)
+            for (; mapped_ < end; ++mapped_)
+                upper_[std::size_t(mapped_)] = mapNext(text_[mapped_]);
+        return searched_;
+    }
+
+private:
+    char mapNext(char byte)
+    {
+        if (mapSkipsNext_) {
+            mapSkipsNext_ = false;
+            return byte;
+        }
+        if (mapping_->isLeadByte(static_cast<unsigned char>(byte))) {
+            mapSkipsNext_ = true;
+            return byte;
+        }
+        return mapping_->map(byte);
+    }
+
+    const char* text_;
+    const char* searched_;
+    std::array<bool, 256> leadByte_{};
+    bool afterLead_ = false;
+    std::optional<platform::ByteCaseMapping> mapping_;
+    std::string upper_;
+    int mapped_ = 0;
+    bool mapSkipsNext_ = false;
+};
+
+}  // namespace
 
 TKestrumString::TKestrumString()
 {
@@ -205,10 +277,10 @@ TKestrumString TKestrumString::LowerCase() const
 TKestrumString TKestrumString::Replace(const TKestrumString& old, const TKestrumString& repl,
                                        bool ignoreCase) const
 {
-    return Ranges::replaceAll(*this, old, repl, ignoreCase,
-                              [](const TKestrumString& rest, const TKestrumString& key) {
-                                  return rest.AnsiPos(key);
-                              });
+    const TKestrumString key = ignoreCase ? old.UpperCase() : old;
+    ReplaceSearch search(*this, ignoreCase);
+    const std::string replaced = Ranges::replaceAll(Buf, _Length(), key.Buf, key._Length(), repl.Buf, search);
+    return _OnSysLocale(replaced.data(), int(replaced.size()));
 }
 
 TKestrumString TKestrumString::Left(int n) const

@@ -18,6 +18,23 @@ namespace Ranges = TextRanges;
 
 namespace {
 
+// Where Replace looks for its key: anywhere in the text, or case-blind in its
+// upper-case form (code unit for code unit, so the whole text is mapped once).
+class ReplaceSearch {
+public:
+    ReplaceSearch(const TKestrumWideString& text, bool upperCase)
+        : upper_(upperCase ? text.UpperCase() : TKestrumWideString()), searched_(upperCase ? upper_.Buf : text.Buf)
+    {
+    }
+    void restart(int) {}
+    bool accepts(int) { return true; }
+    const char16_t* searched(int) const { return searched_; }
+
+private:
+    const TKestrumWideString upper_;
+    const char16_t* searched_;
+};
+
 int compareOnLocale(const TStringLocale& locale, const char16_t* left, const char16_t* right)
 {
     const auto sortType = TKestrumChineseSortType(locale.SortType);
@@ -196,10 +213,10 @@ TKestrumWideString TKestrumWideString::Replace(const TKestrumWideString& old,
                                                const TKestrumWideString& repl,
                                                bool ignoreCase) const
 {
-    return Ranges::replaceAll(*this, old, repl, ignoreCase,
-                              [](const TKestrumWideString& rest, const TKestrumWideString& key) {
-                                  return rest.Pos(key);
-                              });
+    const TKestrumWideString key = ignoreCase ? old.UpperCase() : old;
+    ReplaceSearch search(*this, ignoreCase);
+    const std::u16string replaced = Ranges::replaceAll(Buf, _Length(), key.Buf, key._Length(), repl.Buf, search);
+    return _OnSysLocale(replaced.data(), int(replaced.size()));
 }
 
 TKestrumWideString TKestrumWideString::Left(int n) const

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <thread>
 
 using platform::Event;
@@ -48,4 +49,39 @@ TEST(Event, SetFromAnotherThreadWakesTheWaiter)
     });
     EXPECT_TRUE(event.wait());
     setter.join();
+}
+
+namespace {
+
+// What a waiter woken the moment the descriptor turned readable would see.
+struct WokenWaiterView {
+    bool readable = false;
+    bool set = false;
+};
+WokenWaiterView wokenWaiterView;
+
+void lookAsAWokenWaiter(Event& event)
+{
+    pollfd ready{event.fd(), POLLIN, 0};
+    wokenWaiterView = {::poll(&ready, 1, 0) == 1, event.isSet()};
+}
+
+}  // namespace
+
+// A waiter the descriptor wakes must find the event set and take it, or it
+// polls again at once and spins until the setter runs on.
+TEST(Event, AWaiterWokenByTheDescriptorFindsTheEventSetAndTakesIt)
+{
+    for (const bool manualReset : {true, false}) {
+        SCOPED_TRACE(manualReset ? "manual reset" : "automatic reset");
+        Event event(manualReset);
+        wokenWaiterView = {};
+        Event::signalledHook = &lookAsAWokenWaiter;
+        event.set();
+        Event::signalledHook = nullptr;
+        EXPECT_TRUE(wokenWaiterView.readable);
+        EXPECT_TRUE(wokenWaiterView.set);
+        EXPECT_TRUE(event.claim());
+        EXPECT_EQ(event.claim(), manualReset);
+    }
 }

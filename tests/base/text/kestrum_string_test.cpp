@@ -151,6 +151,10 @@ TEST(KestrumString, ReplaceSwapsEveryOccurrenceWithoutRescanning)
         {"\xB9\x61" "a", "a", "-", false, "\xB9\x61-"},
         {"\xB9\x61" "A", "a", "-", true, "\xB9\x61-"},
         {"a-\xB9\x61" "a", "a", "-", false, "--\xB9\x61-"},
+        // A match that ends on a lead byte: the search behind it counts lead
+        // and trail bytes, and maps case, afresh from there.
+        {"x\xB9\xB9x\xB9", "x\xB9", "-", false, "-\xB9x\xB9"},
+        {"x\xB9\xB9x\xB9", "X\xB9", "-", true, "-\xB9x\xB9"},
     };
     for (const ReplaceCase& c : cases) {
         const TKestrumString result = onLocale(c.text, 0x0804).Replace(c.old, c.repl, c.ignoreCase);
