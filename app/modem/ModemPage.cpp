@@ -20,7 +20,6 @@ using platform::toGbk;
 
 namespace {
 
-const std::string kPortClosed = "串口未打开!请先打开串口";
 const char* const kReadDone = "参数读取完毕！";
 
 // Edit5 - Edit9, in that order.
@@ -34,18 +33,10 @@ constexpr ModemBlock::TypingRule kTypingRules[] = {
 
 }  // namespace
 
-bool TForm1::portOpenElseTell(const std::string& message)
-{
-    if (ZelCommDevice1->fGetActive())
-        return true;
-    platform::dialogs().ShowMessage(message);
-    return false;
-}
-
 void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
                           const char* status)
 {
-    if (!portOpenElseTell(kPortClosed))
+    if (!portOpenOrSay())
         return;
     for (const auto& [bytes, pauseMs] : writesAndPauses) {
         writeToReceiver(bytes);
@@ -74,11 +65,8 @@ void TForm1::Button11Click()
 
 void TForm1::Button12Click()
 {
-    if (!ZelCommDevice1->fGetActive()) {
-        Label1->setText(qtText("通讯串口没有打开！"));
-        platform::dialogs().ShowMessage(kPortClosed);
+    if (!portOpenOrSay(kPortClosedText, "通讯串口没有打开！"))
         return;
-    }
     ModemBlock::Settings settings;
     settings.networkIndex = ComboBox2->currentIndex();
     settings.communicationIndex = ComboBox3->currentIndex();

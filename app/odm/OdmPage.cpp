@@ -15,7 +15,7 @@ using platform::toGbk;
 
 namespace {
 
-const std::string kPortNotOpened = "Port is not Opened!";
+constexpr const char* kPortNotOpened = "Port is not Opened!";
 constexpr std::uint8_t kFirstFirmwareWithModelCode = 47;
 
 AnsiString trimmedText(const QString& text)
@@ -27,14 +27,14 @@ AnsiString trimmedText(const QString& text)
 
 void TForm1::Button32Click()
 {
-    if (!portOpenElseTell(kPortNotOpened))
+    if (!portOpenOrSay(kPortNotOpened))
         return;
     writeToReceiver(ReceiverFrames::BuildFrame("WV", ""));
 }
 
 void TForm1::Button33Click()
 {
-    if (!portOpenElseTell(kPortNotOpened))
+    if (!portOpenOrSay(kPortNotOpened))
         return;
     const bool extended = release_.odmExtendedRecord && HostFirmwareVersion >= kFirstFirmwareWithModelCode;
     writeToReceiver(OdmRecord::BuildWrite(trimmedText(ComboBox6->currentText()), trimmedText(Edit27->text()),

@@ -92,10 +92,8 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
 
 void TForm1::Button2Click()
 {
-    if (!ZelCommDevice1->fGetActive()) {
-        platform::dialogs().ShowMessage("串口未打开!请先打开串口");
+    if (!portOpenOrSay())
         return;
-    }
     Label1->setText(qtText("正在恢复仪器内部串口为默认，请稍候！"));
     Label1->repaint();
     {

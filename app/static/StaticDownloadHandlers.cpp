@@ -106,8 +106,8 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
         platform::dialogs().ShowMessage(message);
         return std::nullopt;
     };
-    if (!ZelCommDevice1->fGetActive())
-        return refuse("串口未打开!请先打开串口");
+    if (!portOpenOrSay())
+        return std::nullopt;
     const std::string path = utf8Text(Edit_Load->text());
     if (path.empty() || path == kNoPathYet)
         return refuse("没有选择文件下载路径！");

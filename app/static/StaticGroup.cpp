@@ -60,11 +60,3 @@ void TForm1::setUpStaticGroup()
     for (QPushButton* store : {Button35, Button36})
         store->setVisible(release_.hasStoreButtons);
 }
-
-bool TForm1::portOpenOrSay(const char* message)
-{
-    if (ZelCommDevice1->fGetActive())
-        return true;
-    platform::dialogs().ShowMessage(message);
-    return false;
-}

@@ -33,6 +33,9 @@ class TForm2;
 class TForm1 : public TForm1Resource {
     Q_OBJECT
 public:
+    // What a command on a closed port tells the user.
+    static constexpr const char* kPortClosedText = "串口未打开!请先打开串口";
+
     // Builds the controls, fixes IniPath, then runs FormCreate.
     explicit TForm1(const Release& release, QWidget* parent = nullptr);
     // Writes the settings file while every control still exists.
@@ -253,6 +256,11 @@ public:
     std::map<ReplyRecognition::ReplyKind, ReplyRoute> ReplyRoutes;
 
 private:
+    // The one check before a command reaches the receiver: true when the
+    // port is open; else the status line shows status (when one is given)
+    // and the user is told message.
+    bool portOpenOrSay(std::string_view message = kPortClosedText, const char* status = nullptr);
+
     void readOdmSection(const platform::IniFile& ini);
     void bindReplyRoutes();
 
@@ -263,9 +271,6 @@ private:
     // reply from its head on, or nothing when the deadline passed first.
     std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
                                           PolledExchange::CompletionTest complete, std::uint32_t deadlineMs);
-    // Modem, output, ODM and password pages.
-    // False, after telling the user with message, when the port is closed.
-    bool portOpenElseTell(const std::string& message);
     // A settings reply (GC, GA, GF, WV): length 0 confirms a write; other
     // data is shown by show, which tells whether it knew the length. A reply
     // cut short is ignored.
@@ -310,7 +315,6 @@ private:
     void handleFileListFrame(std::string_view package, std::size_t offset);
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
-    bool portOpenOrSay(const char* message);
     void takeDownloadReply(std::string_view package);
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();
