@@ -6,7 +6,6 @@
 #include "app/link/ReceiverFrames.h"
 #include "app/modem/ModemBlock.h"
 #include "platform/Dialogs.h"
-#include "platform/Tick.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QCheckBox>
@@ -32,20 +31,6 @@ constexpr ModemBlock::TypingRule kTypingRules[] = {
 };
 
 }  // namespace
-
-void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
-                          const char* status)
-{
-    if (!portOpenOrSay())
-        return;
-    for (const auto& [bytes, pauseMs] : writesAndPauses) {
-        writeToReceiver(bytes);
-        if (pauseMs != 0)
-            platform::sleepMs(pauseMs);
-    }
-    if (status)
-        Label1->setText(qtText(status));
-}
 
 void TForm1::showSettingsReply(std::string_view package, const std::function<bool(std::string_view)>& show)
 {

@@ -1,13 +1,31 @@
-// The main window's one road to the receiver: plain writes, and requests
-// whose reply is awaited in the handler that sent them.
+// The main window's one road to the receiver: plain writes, command runs,
+// and requests whose reply is awaited in the handler that sent them.
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverLink.h"
 #include "comm/TZelCustomCommDevice.h"
+#include "platform/Tick.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QLabel>
 
 void TForm1::writeToReceiver(std::string_view bytes)
 {
     ReceiverLink::WriteWhole(*ZelCommDevice1, bytes);
+}
+
+void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+                          const char* status)
+{
+    if (!portOpenOrSay())
+        return;
+    for (const auto& [bytes, pauseMs] : writesAndPauses) {
+        writeToReceiver(bytes);
+        if (pauseMs != 0)
+            platform::sleepMs(pauseMs);
+    }
+    if (status)
+        Label1->setText(platform::qtText(status));
 }
 
 namespace {

@@ -267,6 +267,10 @@ private:
     // One write, one package while packaging is on; a write the device does
     // not take whole throws Exception.
     void writeToReceiver(std::string_view bytes);
+    // When the port is open: each write followed by its pause in ms, then
+    // the status text (UTF-8) when one is given; else the port-closed message.
+    void sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+                      const char* status = nullptr);
     // Writes the request and polls for the reply with the given head: the
     // reply from its head on, or nothing when the deadline passed first.
     std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
@@ -280,10 +284,6 @@ private:
     bool showBand(std::string_view data);
     bool showOdmRecord(std::string_view data);
     void warnWhileTyping(const QLineEdit* edit, std::size_t rule);
-    // When the port is open: each write followed by its pause in ms, then
-    // the status text (UTF-8) when one is given; else the port-closed message.
-    void sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
-                      const char* status = nullptr);
     void readOdmPreset(const AnsiString& modelKey);
     void showOdmPreset(const AnsiString& value);
     // The password exchanges: packaging stays on and the reply is sought in
