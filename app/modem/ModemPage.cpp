@@ -19,7 +19,6 @@ using platform::toGbk;
 
 namespace {
 
-const char* const kReadDone = "参数读取完毕！";
 
 // Edit5 - Edit9, in that order.
 constexpr ModemBlock::TypingRule kTypingRules[] = {
@@ -32,15 +31,24 @@ constexpr ModemBlock::TypingRule kTypingRules[] = {
 
 }  // namespace
 
-void TForm1::showSettingsReply(std::string_view package, const std::function<bool(std::string_view)>& show)
+void TForm1::setUpModemPage()
 {
-    const std::optional<std::string_view> data = ReceiverFrames::HeldData(package);
-    if (!data)
-        return;
-    if (data->empty())
-        Label1->setText(qtText("参数设置成功！"));
-    else if (show(*data))
-        Label1->setText(qtText(kReadDone));
+    // A tick set by the program (the settings file) runs the handler as a
+    // user's tick does; the mode boxes react to the user only.
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
+    connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
+    connectButtons({{Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click},
+                    {Button20, &TForm1::Button20Click}, {Button21, &TForm1::Button21Click},
+                    {Button28, &TForm1::Button28Click}, {Button29, &TForm1::Button29Click}});
+    // The typing checks answer the user's typing, not texts the program sets.
+    for (auto [edit, handler] : std::initializer_list<std::pair<QLineEdit*, void (TForm1::*)()>>{
+             {Edit5, &TForm1::Edit5Change}, {Edit6, &TForm1::Edit6Change}, {Edit7, &TForm1::Edit7Change},
+             {Edit8, &TForm1::Edit8Change}, {Edit9, &TForm1::Edit9Change}})
+        connect(edit, &QLineEdit::textEdited, this, handler);
+    ReplyRoutes[ReplyRecognition::ReplyKind::ModemBlock] = settingsReplyRoute(&TForm1::showModemBlock);
+    ReplyRoutes[ReplyRecognition::ReplyKind::ApnSettings] = settingsReplyRoute(&TForm1::showApn);
+    ReplyRoutes[ReplyRecognition::ReplyKind::ModuleBand] = settingsReplyRoute(&TForm1::showBand);
 }
 
 void TForm1::Button11Click()

@@ -25,6 +25,14 @@ AnsiString trimmedText(const QString& text)
 
 }  // namespace
 
+void TForm1::setUpOdmPage()
+{
+    connectButtons({{Button32, &TForm1::Button32Click}, {Button33, &TForm1::Button33Click}});
+    connect(ComboBox6, &QComboBox::textActivated, this, &TForm1::ComboBox6Change);
+    connect(ComboBox6->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox6Change);
+    ReplyRoutes[ReplyRecognition::ReplyKind::OdmInformation] = settingsReplyRoute(&TForm1::showOdmRecord);
+}
+
 void TForm1::Button32Click()
 {
     if (!portOpenOrSay(kPortNotOpened))

@@ -23,6 +23,14 @@ const char* const kPauseDisplay = "暂停显示";
 
 }  // namespace
 
+void TForm1::setUpOutputPage()
+{
+    connectButtons({{Button22, &TForm1::Button22Click}, {Button23, &TForm1::Button23Click},
+                    {Button27, &TForm1::Button27Click}, {Button24, &TForm1::Button24Click},
+                    {Button25, &TForm1::Button25Click}, {Button26, &TForm1::Button26Click},
+                    {Button30, &TForm1::Button30Click}, {Button31, &TForm1::Button31Click}});
+}
+
 void TForm1::Button22Click()
 {
     sendCommands({{ReceiverFrames::kCom1GgaFrame, 100}, {ReceiverFrames::kLogGpggaCom1, 100},

@@ -23,6 +23,11 @@ void showError(const std::string& text)
 
 }  // namespace
 
+void TForm1::setUpPasswordsPage()
+{
+    connectButtons({{Button34, &TForm1::Button34Click}, {Button37, &TForm1::Button37Click}});
+}
+
 void TForm1::Button34Click()
 {
     if (!portOpenOrSay())

@@ -31,6 +31,16 @@ int portNumberOf(const std::string& portName)
 
 }  // namespace
 
+void TForm1::setUpPortGroup()
+{
+    ZelCommDevice1->OnPackage = [this](void* sender, int notifyType) { ZelCommDevice1Package(sender, notifyType); };
+    ZelCommDevice1->OnCommNotify = [this](void* sender, int notifyType) {
+        ZelCommDevice1CommNotify(sender, notifyType);
+    };
+    connectButtons(
+        {{Button1, &TForm1::Button1Click}, {Button17, &TForm1::Button17Click}, {Button2, &TForm1::Button2Click}});
+}
+
 void TForm1::Button1Click()
 {
     if (Button1->text() == qtText("打开串口"))

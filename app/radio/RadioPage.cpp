@@ -60,6 +60,16 @@ void showStatus(TForm1& form, const char* text)
 
 }  // namespace
 
+void TForm1::setUpRadioPage()
+{
+    connectButtons({{Button16, &TForm1::Button16Click}, {Button13, &TForm1::Button13Click},
+                    {Button14, &TForm1::Button14Click}, {Button15, &TForm1::Button15Click},
+                    {Button19, &TForm1::Button19Click}, {Button18, &TForm1::Button18Click}});
+    ReplyRoutes[ReplyRecognition::ReplyKind::RadioFrame] = [this](std::string_view package, std::size_t) {
+        RadioReply(package);
+    };
+}
+
 void TForm1::Button16Click()
 {
     if (!portOpenOrSay())

@@ -249,7 +249,7 @@ public:
     bool UpgradeMode = false;
     bool DisplayOn = true;
 
-    // Where recognised replies go: bindReplyRoutes binds each page's kinds.
+    // Where recognised replies go: each page's set-up binds its kinds.
     // A reply of a kind with no route has no further effect. The offset is
     // where the reply starts in the package (0 but for file-list frames).
     using ReplyRoute = std::function<void(std::string_view package, std::size_t offset)>;
@@ -262,7 +262,17 @@ private:
     bool portOpenOrSay(std::string_view message = kPortClosedText, const char* status = nullptr);
 
     void readOdmSection(const platform::IniFile& ini);
-    void bindReplyRoutes();
+
+    // Each page wires its own controls and binds its own reply routes.
+    void connectButtons(std::initializer_list<std::pair<QPushButton*, void (TForm1::*)()>> buttons);
+    void setUpPortGroup();
+    void setUpStaticGroup();
+    void setUpRadioPage();
+    void setUpModemPage();
+    void setUpOutputPage();
+    void setUpOdmPage();
+    void setUpPasswordsPage();
+    void setUpUpgradePage();
 
     // One write, one package while packaging is on; a write the device does
     // not take whole throws Exception.
@@ -275,10 +285,10 @@ private:
     // reply from its head on, or nothing when the deadline passed first.
     std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
                                           PolledExchange::CompletionTest complete, std::uint32_t deadlineMs);
-    // A settings reply (GC, GA, GF, WV): length 0 confirms a write; other
-    // data is shown by show, which tells whether it knew the length. A reply
-    // cut short is ignored.
-    void showSettingsReply(std::string_view package, const std::function<bool(std::string_view data)>& show);
+    // The route of a settings reply (GC, GA, GF, WV): length 0 confirms a
+    // write; other data is shown by show, which tells whether it knew the
+    // length. A reply cut short is ignored.
+    ReplyRoute settingsReplyRoute(bool (TForm1::*show)(std::string_view data));
     bool showModemBlock(std::string_view data);
     bool showApn(std::string_view data);
     bool showBand(std::string_view data);
@@ -309,7 +319,6 @@ private:
     void checkChannelTableAgainstDefaults();
 
     // Static data group
-    void setUpStaticGroup();
     void showIntervalAndMask(std::string_view package);
     void showPrefixAndSerial(std::string_view package);
     void handleFileListFrame(std::string_view package, std::size_t offset);
