@@ -34,7 +34,7 @@ constexpr const char* kNoPathYet = "请选择所要下载的静态文件！";
 constexpr const char* kBadFileName = "文件名无效，无法下载！";
 constexpr int kNameColumn = 1;
 constexpr int kSizeColumn = 2;
-constexpr std::size_t kDataOffset = 6;
+using ReceiverFrames::kDataOffset;
 // Ticks of Timer2 without a reply before the receiver counts as gone.
 constexpr unsigned kMostQuietTicks = 30;
 
