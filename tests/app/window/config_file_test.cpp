@@ -97,7 +97,7 @@ TEST_F(ConfigFileTest, FirstStartWritesEveryKeyFromTheFormAsGbkWithOwnerOnlyAcce
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(ConfigFileTest, StartReadsAFileInTheOriginalFormAndShutdownWritesTheTypedTexts)
+TEST_F(ConfigFileTest, StartReadsAGbkFileWithCrLfLinesAndShutdownWritesTheTypedTextsKeepingItsMode)
 {
     folder.write("recvcfg.ini",
                  "[Firmware Upgrade]\r\nOpen File Path=" + gbk("D:\\固件\\host.098.rfw") + "\r\n"
