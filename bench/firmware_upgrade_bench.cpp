@@ -2,23 +2,15 @@
 // simulated receiver on a pseudo-terminal, once in each block layout (088,
 // 098, fast), as a host upgrade, and reports the time per block beside the
 // package interval in force, and the GUI thread's CPU per block.
-#include "app/window/Unit1.h"
-#include "platform/qt/QtGuiQueue.h"
+#include "bench/WindowBench.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ProcessSelf.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TemporaryComDir.h"
-#include "tests/support/WorkingFolder.h"
-#include "tools/receiver-sim/ReceiverSimulator.h"
 
-#include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -41,19 +33,10 @@ struct Layout {
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    platform::installQtGuiQueue();
-    WorkingFolder folder;
-    ScriptedDialogs dialogs;
-    testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
-    const std::string comName = sim.publish(comDir.path());
-    sim.start();
-
-    TForm1 form(Release::current());
-    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QString::fromStdString(comName)));
-    form.Button1Click();
+    WindowBench bench(argc, argv);
+    receiver_sim::ReceiverSimulator& sim = bench.sim;
+    ScriptedDialogs& dialogs = bench.dialogs;
+    TForm1& form = bench.openWindow();
     runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
 
     std::string image;
@@ -72,7 +55,7 @@ int main(int argc, char** argv)
     const Layout layouts[] = {{"088", 88, false, 128}, {"098", 98, false, 256}, {"fast", 98, true, 512}};
     bool allMet = true;
     for (const Layout& layout : layouts) {
-        const std::string path = (folder.path() / (std::string("fw.0") + std::to_string(layout.family) + ".rfw")).string();
+        const std::string path = (bench.folder.path() / (std::string("fw.0") + std::to_string(layout.family) + ".rfw")).string();
         std::ofstream(path, std::ios::binary) << image;
         sim.upgrade().set({.family = layout.family, .fastRequest = layout.fast});
         dialogs.messages.clear();

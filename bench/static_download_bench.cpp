@@ -1,25 +1,17 @@
 // Downloads a static file of 64 blocks from the simulated receiver on a
 // pseudo-terminal through the real window and reports the time per block
 // beside Timer2's tick, and the GUI thread's CPU per block.
-#include "app/window/Unit1.h"
-#include "platform/qt/QtGuiQueue.h"
+#include "bench/WindowBench.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ProcessSelf.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TemporaryComDir.h"
-#include "tests/support/WorkingFolder.h"
-#include "tools/receiver-sim/ReceiverSimulator.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -32,24 +24,13 @@ constexpr std::size_t kBlockSize = 1024;
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    platform::installQtGuiQueue();
-    WorkingFolder folder;
-    ScriptedDialogs dialogs;
-    testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
+    WindowBench bench(argc, argv);
     std::string content;
     for (std::size_t i = 0; i < kBlocks * kBlockSize; ++i)
         content += static_cast<char>(i * 31 & 0xFF);
-    sim.staticStore().setFiles({{"BENCH001", "DAT", content}});
-    sim.staticStore().setBlockSize(kBlockSize);
-    const std::string comName = sim.publish(comDir.path());
-    sim.start();
-
-    TForm1 form(Release::current());
-    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(QString::fromStdString(comName)));
-    form.Button1Click();
+    bench.sim.staticStore().setFiles({{"BENCH001", "DAT", content}});
+    bench.sim.staticStore().setBlockSize(kBlockSize);
+    TForm1& form = bench.openWindow();
     form.Button7Click();
     if (!runEventLoopUntil([&] { return form.FileEntryCount == 1; })) {
         std::fprintf(stderr, "the file list did not arrive\n");
@@ -57,7 +38,7 @@ int main(int argc, char** argv)
     }
     form.GrdSheetMouseDown(1);
     form.GrdSheetMouseUp(1);
-    const std::string target = (folder.path() / "BENCH001.DAT").string();
+    const std::string target = (bench.folder.path() / "BENCH001.DAT").string();
     form.Edit_Load->setText(QString::fromStdString(target));
 
     const auto begun = std::chrono::steady_clock::now();

@@ -12,7 +12,7 @@ namespace platform {
 // byte of a double-byte character of the code page.
 std::string systemPath(std::string_view path, const CodePageInfo& codePage);
 
-// Attribute bits of the original platform, as this file system shows them:
+// Attribute bits of Windows, as this file system shows them:
 // a name beginning with "." is hidden; a directory has faDirectory, an
 // ordinary file faArchive, anything else (device, pipe, socket) faSysFile;
 // an entry that nobody may write is read-only.

@@ -1,7 +1,7 @@
 #pragma once
 // The settings-file store of the class library: an INI file of [sections]
-// and key=value lines with the private-profile rules of the original
-// platform. Section and key names compare without regard to ASCII case,
+// and key=value lines with the private-profile rules of Windows.
+// Section and key names compare without regard to ASCII case,
 // the order of sections and keys is kept, and values are 8-bit bytes (GBK).
 // Writes change the profile in memory; UpdateFile puts them all into the
 // file in one replacement, so a save costs one write of the file whatever

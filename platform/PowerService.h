@@ -1,10 +1,10 @@
 #pragma once
 // Ending the user's session or the machine's run: log off, shut down,
-// restart, as the original platform's exit flags ask. Tests install a
+// restart, as the Windows exit flags ask. Tests install a
 // service of their own, so that no test can ever end this machine's run.
 namespace platform {
 
-// The original platform's exit flags.
+// The Windows exit flags.
 inline constexpr unsigned ewxLogOff = 0x0;
 inline constexpr unsigned ewxShutdown = 0x1;
 inline constexpr unsigned ewxReboot = 0x2;

@@ -1,5 +1,5 @@
 #pragma once
-// The program's own file, the stand-in for the original platform's module
+// The program's own file, the stand-in for the Windows module
 // file name and first command-line argument.
 #include <optional>
 #include <string>

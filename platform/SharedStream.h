@@ -1,5 +1,5 @@
 #pragma once
-// Standard I/O streams opened with a sharing mode, as the original runtime's
+// Standard I/O streams opened with a sharing mode, as the Windows C runtime's
 // shared open does: an opener says what it denies to others, and an open
 // fails when it wants what an earlier opener denies, or denies what an
 // earlier opener holds. The sharing is kept with advisory open-file locks,

@@ -1,5 +1,5 @@
 #pragma once
-// The folders the original platform names by kind (its Windows and system
+// The folders Windows names by kind (its Windows and system
 // directories, current and temporary directory, and shell folders), mapped
 // onto this system. The table of what each becomes is in the README.
 #include <optional>

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// Milliseconds since an arbitrary start, wrapping at 2^32 like the original
-// platform's counter, so callers must compare ticks by unsigned difference.
+// Milliseconds since an arbitrary start, wrapping at 2^32 like the Windows
+// tick counter, so callers must compare ticks by unsigned difference.
 // Comes from the installed tick source, by default the real clock.
 std::uint32_t tickCount();
 

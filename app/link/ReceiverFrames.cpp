@@ -32,7 +32,7 @@ AnsiString BuildFrame(std::string_view type, std::string_view data)
 
 std::uint16_t DataLength(std::string_view frame)
 {
-    if (frame.size() < 6)
+    if (frame.size() < kDataOffset)
         return 0;
     return static_cast<std::uint16_t>(static_cast<unsigned char>(frame[4])
                                       | static_cast<unsigned char>(frame[5]) << 8);
@@ -40,16 +40,15 @@ std::uint16_t DataLength(std::string_view frame)
 
 std::optional<std::string_view> HeldData(std::string_view frame)
 {
-    constexpr std::size_t kHeadAndLength = 6;
-    if (frame.size() < kHeadAndLength || frame.size() - kHeadAndLength < DataLength(frame))
+    if (frame.size() < kDataOffset || frame.size() - kDataOffset < DataLength(frame))
         return std::nullopt;
-    return frame.substr(kHeadAndLength, DataLength(frame));
+    return frame.substr(kDataOffset, DataLength(frame));
 }
 
 bool ChecksumOk(std::string_view frame)
 {
-    const std::size_t checked = std::size_t{DataLength(frame)} + 6;
-    if (frame.size() < 6 || frame.size() <= checked)
+    const std::size_t checked = std::size_t{DataLength(frame)} + kDataOffset;
+    if (frame.size() < kDataOffset || frame.size() <= checked)
         return false;
     return xorOf(frame.substr(0, checked)) == frame[checked];
 }

@@ -13,6 +13,9 @@
 
 namespace ReceiverFrames {
 
+// Where a frame's data starts: after "$$", the type letters and the length word.
+inline constexpr std::size_t kDataOffset = 6;
+
 // A "$$" frame of the two-letter type with the given data. Data longer than
 // the 16-bit length word can count throws std::length_error.
 AnsiString BuildFrame(std::string_view type, std::string_view data);

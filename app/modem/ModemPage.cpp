@@ -6,7 +6,6 @@
 #include "app/link/ReceiverFrames.h"
 #include "app/modem/ModemBlock.h"
 #include "platform/Dialogs.h"
-#include "platform/Tick.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QCheckBox>
@@ -20,8 +19,6 @@ using platform::toGbk;
 
 namespace {
 
-const std::string kPortClosed = "串口未打开!请先打开串口";
-const char* const kReadDone = "参数读取完毕！";
 
 // Edit5 - Edit9, in that order.
 constexpr ModemBlock::TypingRule kTypingRules[] = {
@@ -34,37 +31,24 @@ constexpr ModemBlock::TypingRule kTypingRules[] = {
 
 }  // namespace
 
-bool TForm1::portOpenElseTell(const std::string& message)
+void TForm1::setUpModemPage()
 {
-    if (ZelCommDevice1->fGetActive())
-        return true;
-    platform::dialogs().ShowMessage(message);
-    return false;
-}
-
-void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
-                          const char* status)
-{
-    if (!portOpenElseTell(kPortClosed))
-        return;
-    for (const auto& [bytes, pauseMs] : writesAndPauses) {
-        writeToReceiver(bytes);
-        if (pauseMs != 0)
-            platform::sleepMs(pauseMs);
-    }
-    if (status)
-        Label1->setText(qtText(status));
-}
-
-void TForm1::showSettingsReply(std::string_view package, const std::function<bool(std::string_view)>& show)
-{
-    const std::optional<std::string_view> data = ReceiverFrames::HeldData(package);
-    if (!data)
-        return;
-    if (data->empty())
-        Label1->setText(qtText("参数设置成功！"));
-    else if (show(*data))
-        Label1->setText(qtText(kReadDone));
+    // A tick set by the program (the settings file) runs the handler as a
+    // user's tick does; the mode boxes react to the user only.
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
+    connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
+    connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
+    connectButtons({{Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click},
+                    {Button20, &TForm1::Button20Click}, {Button21, &TForm1::Button21Click},
+                    {Button28, &TForm1::Button28Click}, {Button29, &TForm1::Button29Click}});
+    // The typing checks answer the user's typing, not texts the program sets.
+    for (auto [edit, handler] : std::initializer_list<std::pair<QLineEdit*, void (TForm1::*)()>>{
+             {Edit5, &TForm1::Edit5Change}, {Edit6, &TForm1::Edit6Change}, {Edit7, &TForm1::Edit7Change},
+             {Edit8, &TForm1::Edit8Change}, {Edit9, &TForm1::Edit9Change}})
+        connect(edit, &QLineEdit::textEdited, this, handler);
+    ReplyRoutes[ReplyRecognition::ReplyKind::ModemBlock] = settingsReplyRoute(&TForm1::showModemBlock);
+    ReplyRoutes[ReplyRecognition::ReplyKind::ApnSettings] = settingsReplyRoute(&TForm1::showApn);
+    ReplyRoutes[ReplyRecognition::ReplyKind::ModuleBand] = settingsReplyRoute(&TForm1::showBand);
 }
 
 void TForm1::Button11Click()
@@ -74,11 +58,8 @@ void TForm1::Button11Click()
 
 void TForm1::Button12Click()
 {
-    if (!ZelCommDevice1->fGetActive()) {
-        Label1->setText(qtText("通讯串口没有打开！"));
-        platform::dialogs().ShowMessage(kPortClosed);
+    if (!portOpenOrSay(kPortClosedText, "通讯串口没有打开！"))
         return;
-    }
     ModemBlock::Settings settings;
     settings.networkIndex = ComboBox2->currentIndex();
     settings.communicationIndex = ComboBox3->currentIndex();

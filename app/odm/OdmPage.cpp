@@ -15,7 +15,7 @@ using platform::toGbk;
 
 namespace {
 
-const std::string kPortNotOpened = "Port is not Opened!";
+constexpr const char* kPortNotOpened = "Port is not Opened!";
 constexpr std::uint8_t kFirstFirmwareWithModelCode = 47;
 
 AnsiString trimmedText(const QString& text)
@@ -25,16 +25,24 @@ AnsiString trimmedText(const QString& text)
 
 }  // namespace
 
+void TForm1::setUpOdmPage()
+{
+    connectButtons({{Button32, &TForm1::Button32Click}, {Button33, &TForm1::Button33Click}});
+    connect(ComboBox6, &QComboBox::textActivated, this, &TForm1::ComboBox6Change);
+    connect(ComboBox6->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox6Change);
+    ReplyRoutes[ReplyRecognition::ReplyKind::OdmInformation] = settingsReplyRoute(&TForm1::showOdmRecord);
+}
+
 void TForm1::Button32Click()
 {
-    if (!portOpenElseTell(kPortNotOpened))
+    if (!portOpenOrSay(kPortNotOpened))
         return;
     writeToReceiver(ReceiverFrames::BuildFrame("WV", ""));
 }
 
 void TForm1::Button33Click()
 {
-    if (!portOpenElseTell(kPortNotOpened))
+    if (!portOpenOrSay(kPortNotOpened))
         return;
     const bool extended = release_.odmExtendedRecord && HostFirmwareVersion >= kFirstFirmwareWithModelCode;
     writeToReceiver(OdmRecord::BuildWrite(trimmedText(ComboBox6->currentText()), trimmedText(Edit27->text()),

@@ -17,12 +17,19 @@ using platform::qtText;
 
 namespace {
 
-const std::string kPortClosed = "串口未打开!请先打开串口";
-const std::string kPortClosedForSound = "串口未打开!请先打开串口!";
+const std::string kPortClosedForSound = std::string(TForm1::kPortClosedText) + "!";
 const char* const kStartSignalTest = "测试GPRS信号强度";
 const char* const kPauseDisplay = "暂停显示";
 
 }  // namespace
+
+void TForm1::setUpOutputPage()
+{
+    connectButtons({{Button22, &TForm1::Button22Click}, {Button23, &TForm1::Button23Click},
+                    {Button27, &TForm1::Button27Click}, {Button24, &TForm1::Button24Click},
+                    {Button25, &TForm1::Button25Click}, {Button26, &TForm1::Button26Click},
+                    {Button30, &TForm1::Button30Click}, {Button31, &TForm1::Button31Click}});
+}
 
 void TForm1::Button22Click()
 {
@@ -44,7 +51,7 @@ void TForm1::Button27Click()
 // The button's caption is the test's state.
 void TForm1::Button24Click()
 {
-    if (!portOpenElseTell(kPortClosed))
+    if (!portOpenOrSay())
         return;
     const bool start = Button24->text() == qtText(kStartSignalTest);
     writeToReceiver(OutputCommands::SignalTestFrame(start));
@@ -68,7 +75,7 @@ void TForm1::Button26Click()
 
 void TForm1::Button30Click()
 {
-    if (!portOpenElseTell(kPortClosedForSound))
+    if (!portOpenOrSay(kPortClosedForSound))
         return;
     writeToReceiver(OutputCommands::SoundFrame(OutputCommands::kSoundOn));
     RadioButton3->setChecked(true);
@@ -77,7 +84,7 @@ void TForm1::Button30Click()
 
 void TForm1::Button31Click()
 {
-    if (!portOpenElseTell(kPortClosedForSound))
+    if (!portOpenOrSay(kPortClosedForSound))
         return;
     writeToReceiver(OutputCommands::SoundFrame(release_.soundOffState));
     RadioButton3->setChecked(false);

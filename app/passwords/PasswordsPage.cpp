@@ -23,9 +23,14 @@ void showError(const std::string& text)
 
 }  // namespace
 
+void TForm1::setUpPasswordsPage()
+{
+    connectButtons({{Button34, &TForm1::Button34Click}, {Button37, &TForm1::Button37Click}});
+}
+
 void TForm1::Button34Click()
 {
-    if (!portOpenElseTell("串口未打开!请先打开串口"))
+    if (!portOpenOrSay())
         return;
     const AnsiString password = toGbk(Edit28->text());
     if (const auto refusal = PasswordRules::RemotePasswordRefusal(password, toGbk(Edit29->text()))) {
@@ -44,7 +49,7 @@ void TForm1::Button34Click()
 
 void TForm1::Button37Click()
 {
-    if (!portOpenElseTell("串口未打开！请先打开串口"))
+    if (!portOpenOrSay("串口未打开！请先打开串口"))
         return;
     const AnsiString password = toGbk(Edit26->text());
     if (const auto refusal = PasswordRules::WifiPasswordRefusal(password)) {

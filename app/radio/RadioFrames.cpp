@@ -11,7 +11,7 @@ namespace {
 
 // Frame offsets.
 constexpr std::size_t kLetterOffset = 3;
-constexpr std::size_t kDataOffset = 6;
+using ReceiverFrames::kDataOffset;
 constexpr std::size_t kAirRateOffset = 10;
 // Bytes the length counts besides the data: 0x80, letter, 00 00, checksum.
 constexpr std::size_t kLengthBesidesData = 5;

@@ -29,14 +29,6 @@ constexpr int kAirRate19200Index = 1;
 // The radio takes the new rate before it is asked for the rate in use.
 constexpr std::uint32_t kAirBaudSettleMs = 500;
 
-bool portOpen(TForm1& form)
-{
-    if (form.ZelCommDevice1->fGetActive())
-        return true;
-    platform::dialogs().ShowMessage("串口未打开!请先打开串口");
-    return false;
-}
-
 int rowOf(std::size_t channel)
 {
     return static_cast<int>(channel) + 1;
@@ -68,9 +60,19 @@ void showStatus(TForm1& form, const char* text)
 
 }  // namespace
 
+void TForm1::setUpRadioPage()
+{
+    connectButtons({{Button16, &TForm1::Button16Click}, {Button13, &TForm1::Button13Click},
+                    {Button14, &TForm1::Button14Click}, {Button15, &TForm1::Button15Click},
+                    {Button19, &TForm1::Button19Click}, {Button18, &TForm1::Button18Click}});
+    ReplyRoutes[ReplyRecognition::ReplyKind::RadioFrame] = [this](std::string_view package, std::size_t) {
+        RadioReply(package);
+    };
+}
+
 void TForm1::Button16Click()
 {
-    if (!portOpen(*this))
+    if (!portOpenOrSay())
         return;
     writeToReceiver(RadioFrames::PassThroughRequest(BoardType));
     showStatus(*this, RadioFrames::PassThroughCode(BoardType) == 1 ? "主机已进入数据链直通方式！"
@@ -79,7 +81,7 @@ void TForm1::Button16Click()
 
 void TForm1::Button13Click()
 {
-    if (portOpen(*this))
+    if (portOpenOrSay())
         writeToReceiver(RadioFrames::ReadTableRequest());
 }
 
@@ -93,7 +95,7 @@ bool TForm1::radioUnlocked()
 
 void TForm1::Button14Click()
 {
-    if (!portOpen(*this) || !radioUnlocked())
+    if (!portOpenOrSay() || !radioUnlocked())
         return;
     RadioFrames::ChannelCodes codes;
     for (std::size_t channel = 0; channel < RadioFrames::kChannels; ++channel) {
@@ -123,13 +125,13 @@ void TForm1::Button15Click()
 
 void TForm1::Button19Click()
 {
-    if (portOpen(*this))
+    if (portOpenOrSay())
         writeToReceiver(RadioFrames::QueryAirBaudRequest());
 }
 
 void TForm1::Button18Click()
 {
-    if (!portOpen(*this) || !radioUnlocked())
+    if (!portOpenOrSay() || !radioUnlocked())
         return;
     writeToReceiver(RadioFrames::WriteAirBaudRequest(ComboBox4->currentIndex()));
     platform::sleepMs(kAirBaudSettleMs);

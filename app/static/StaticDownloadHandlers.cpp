@@ -34,7 +34,7 @@ constexpr const char* kNoPathYet = "请选择所要下载的静态文件！";
 constexpr const char* kBadFileName = "文件名无效，无法下载！";
 constexpr int kNameColumn = 1;
 constexpr int kSizeColumn = 2;
-constexpr std::size_t kDataOffset = 6;
+using ReceiverFrames::kDataOffset;
 // Ticks of Timer2 without a reply before the receiver counts as gone.
 constexpr unsigned kMostQuietTicks = 30;
 
@@ -106,8 +106,8 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
         platform::dialogs().ShowMessage(message);
         return std::nullopt;
     };
-    if (!ZelCommDevice1->fGetActive())
-        return refuse("串口未打开!请先打开串口");
+    if (!portOpenOrSay())
+        return std::nullopt;
     const std::string path = utf8Text(Edit_Load->text());
     if (path.empty() || path == kNoPathYet)
         return refuse("没有选择文件下载路径！");

@@ -9,7 +9,7 @@ namespace StaticFileList {
 namespace {
 
 constexpr std::size_t kEntriesPerPage = 8;
-constexpr std::size_t kDataOffset = 6;
+using ReceiverFrames::kDataOffset;
 
 // Little-endian fields of a directory entry.
 constexpr std::size_t kNameOffset = 0;

@@ -16,7 +16,6 @@ using platform::qtText;
 
 namespace {
 
-constexpr const char* kPortClosed = "串口未打开!请先打开串口";
 constexpr int kColumns = 4;
 constexpr int kRowsAtStart = 15;
 constexpr int kNameColumn = 1;
@@ -86,7 +85,7 @@ void TForm1::stopOutputBeforeFileCommand(std::uint32_t waitMs)
 
 void TForm1::Button7Click()
 {
-    if (!portOpenOrSay(kPortClosed))
+    if (!portOpenOrSay())
         return;
     stopOutputBeforeFileCommand(kRefreshWaitMs);
     FileEntryCount = 0;
@@ -107,7 +106,7 @@ void TForm1::StringGrid1Click()
 void TForm1::Button8Click()
 {
     // A closed port takes nothing, so it is told before anything is written.
-    if (!portOpenOrSay(kPortClosed))
+    if (!portOpenOrSay())
         return;
     stopOutputBeforeFileCommand(kDeleteWaitMs);
     if (SelectedTopRow == 0) {
@@ -134,7 +133,7 @@ void TForm1::Button8Click()
 
 void TForm1::Button9Click()
 {
-    if (!portOpenOrSay(kPortClosed))
+    if (!portOpenOrSay())
         return;
     if (!platform::dialogs().Confirm("格式化会全部删除静态数据，而且不可恢复。是否确定执行格式化操作?"))
         return;
@@ -155,7 +154,7 @@ void TForm1::Button9Click()
 
 void TForm1::storeStaticFilesIn(Store store, const char* doneText)
 {
-    if (!portOpenOrSay(kPortClosed))
+    if (!portOpenOrSay())
         return;
     writeToReceiver(StoreRequest(store));
     Label1->setText(qtText(doneText));

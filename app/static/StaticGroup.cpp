@@ -59,12 +59,18 @@ void TForm1::setUpStaticGroup()
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
     for (QPushButton* store : {Button35, Button36})
         store->setVisible(release_.hasStoreButtons);
-}
 
-bool TForm1::portOpenOrSay(const char* message)
-{
-    if (ZelCommDevice1->fGetActive())
-        return true;
-    platform::dialogs().ShowMessage(message);
-    return false;
+    using ReplyRecognition::ReplyKind;
+    ReplyRoutes[ReplyKind::StaticParameters] = [this](std::string_view package, std::size_t) {
+        showIntervalAndMask(package);
+    };
+    ReplyRoutes[ReplyKind::FilePrefix] = [this](std::string_view package, std::size_t) {
+        showPrefixAndSerial(package);
+    };
+    ReplyRoutes[ReplyKind::FileListFrame] = [this](std::string_view package, std::size_t offset) {
+        handleFileListFrame(package, offset);
+    };
+    ReplyRoutes[ReplyKind::DownloadBlock] = [this](std::string_view package, std::size_t) {
+        takeDownloadReply(package);
+    };
 }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::string_view kIntervalAndMask = "FJ";
 constexpr std::string_view kPrefixAndSerial = "FK";
-constexpr std::size_t kDataOffset = 6;
+using ReceiverFrames::kDataOffset;
 constexpr const char* kNotADigit = "不能输入非数字字符！";
 
 // The first count bytes of text, padded with NUL bytes to count.

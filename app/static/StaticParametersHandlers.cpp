@@ -19,7 +19,6 @@ using platform::toGbk;
 
 namespace {
 
-constexpr const char* kPortClosed = "串口未打开!请先打开串口";
 constexpr std::uint32_t kBetweenReadsMs = 1000;
 constexpr std::uint32_t kBetweenSetsMs = 500;
 
@@ -46,7 +45,7 @@ int trimmedNumber(const QLineEdit* box)
 
 void TForm1::Button5Click()
 {
-    if (!portOpenOrSay(kPortClosed))
+    if (!portOpenOrSay())
         return;
     writeToReceiver(ReadIntervalAndMaskRequest());
     Label1->setText(qtText("读截止角和采集间隔参数！"));
@@ -56,7 +55,7 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    if (!portOpenOrSay(kPortClosed))
+    if (!portOpenOrSay())
         return;
     if (release_.offersOnlyLoggedIntervals && !IsOfferedInterval(toGbk(Edit2->text()))) {
         platform::dialogs().ShowMessage(kIntervalNotOffered);

@@ -74,7 +74,7 @@ void TForm1::Kt7Change()
 
 void TForm1::Button4Click()
 {
-    if (!portOpenOrSay("串口未打开!请先打开串口"))
+    if (!portOpenOrSay())
         return;
     const std::string path = utf8Text(Edit1->text());
     if (const std::optional<const char*> refusal = PathRefusal(path, UpgradeTarget)) {

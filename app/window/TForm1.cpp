@@ -5,7 +5,6 @@
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,47 +44,14 @@ std::string currentDirectory()
 
 TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent), release_(release)
 {
-    ZelCommDevice1->OnPackage = [this](void* sender, int notifyType) { ZelCommDevice1Package(sender, notifyType); };
-    ZelCommDevice1->OnCommNotify = [this](void* sender, int notifyType) {
-        ZelCommDevice1CommNotify(sender, notifyType);
-    };
-    bindReplyRoutes();
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button17, &QPushButton::clicked, this, &TForm1::Button17Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button16, &QPushButton::clicked, this, &TForm1::Button16Click);
-    connect(Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
-    connect(Button14, &QPushButton::clicked, this, &TForm1::Button14Click);
-    connect(Button15, &QPushButton::clicked, this, &TForm1::Button15Click);
-    connect(Button19, &QPushButton::clicked, this, &TForm1::Button19Click);
-    connect(Button18, &QPushButton::clicked, this, &TForm1::Button18Click);
-    // Like the original check box, a tick set by the program (the settings
-    // file) runs the handler too; the mode boxes react to the user only.
-    connect(CheckBox2, &QCheckBox::toggled, this, &TForm1::CheckBox2Click);
-    connect(ComboBox2, &QComboBox::activated, this, &TForm1::ComboBox2Change);
-    connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
-    // Modem, output, ODM and password pages.
-    for (auto [button, handler] : std::initializer_list<std::pair<QPushButton*, void (TForm1::*)()>>{
-             {Button11, &TForm1::Button11Click}, {Button12, &TForm1::Button12Click},
-             {Button20, &TForm1::Button20Click}, {Button21, &TForm1::Button21Click},
-             {Button28, &TForm1::Button28Click}, {Button29, &TForm1::Button29Click},
-             {Button22, &TForm1::Button22Click}, {Button23, &TForm1::Button23Click},
-             {Button27, &TForm1::Button27Click}, {Button24, &TForm1::Button24Click},
-             {Button25, &TForm1::Button25Click}, {Button26, &TForm1::Button26Click},
-             {Button30, &TForm1::Button30Click}, {Button31, &TForm1::Button31Click},
-             {Button32, &TForm1::Button32Click}, {Button33, &TForm1::Button33Click},
-             {Button34, &TForm1::Button34Click}, {Button37, &TForm1::Button37Click},
-             {Button3, &TForm1::Button3Click},   {Button4, &TForm1::Button4Click}})
-        connect(button, &QPushButton::clicked, this, handler);
-    // The typing checks answer the user's typing, not texts the program sets.
-    for (auto [edit, handler] : std::initializer_list<std::pair<QLineEdit*, void (TForm1::*)()>>{
-             {Edit5, &TForm1::Edit5Change}, {Edit6, &TForm1::Edit6Change}, {Edit7, &TForm1::Edit7Change},
-             {Edit8, &TForm1::Edit8Change}, {Edit9, &TForm1::Edit9Change}})
-        connect(edit, &QLineEdit::textEdited, this, handler);
-    connect(ComboBox6, &QComboBox::textActivated, this, &TForm1::ComboBox6Change);
-    connect(ComboBox6->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox6Change);
-    connect(Kt7, &QComboBox::currentIndexChanged, this, &TForm1::Kt7Change);
+    setUpPortGroup();
     setUpStaticGroup();
+    setUpRadioPage();
+    setUpModemPage();
+    setUpOutputPage();
+    setUpOdmPage();
+    setUpPasswordsPage();
+    setUpUpgradePage();
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";
     FormCreate();
@@ -168,6 +134,12 @@ void TForm1::FormCreate()
             WriteConfigFile();
         ReadConfigFile();
     }
+}
+
+void TForm1::connectButtons(std::initializer_list<std::pair<QPushButton*, void (TForm1::*)()>> buttons)
+{
+    for (auto [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, handler);
 }
 
 bool TForm1::ListSerialPorts()

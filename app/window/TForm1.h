@@ -33,6 +33,9 @@ class TForm2;
 class TForm1 : public TForm1Resource {
     Q_OBJECT
 public:
+    // What a command on a closed port tells the user.
+    static constexpr const char* kPortClosedText = "串口未打开!请先打开串口";
+
     // Builds the controls, fixes IniPath, then runs FormCreate.
     explicit TForm1(const Release& release, QWidget* parent = nullptr);
     // Writes the settings file while every control still exists.
@@ -46,7 +49,7 @@ public:
     // the web-address choice has the last word on the two address boxes.
     void ApplyModemPageState();
     // The web address or the server IP, whichever CheckBox2 chooses, takes input.
-    void CheckBox2Click();
+    void CheckBox2Click();  // "使用服务器网址方式"
     // The user chose another network or communication mode.
     void ComboBox2Change();
     void ComboBox3Change();
@@ -58,11 +61,11 @@ public:
 
     // Opens or closes the port by Button1's caption; identifies the
     // receiver after opening.
-    void Button1Click();
+    void Button1Click();  // "打开串口" / "关闭串口"
     // Identifies the receiver again.
-    void Button17Click();
+    void Button17Click();  // "刷新仪器信息"
     // Restores the receiver's own serial port to its default baud rate.
-    void Button2Click();
+    void Button2Click();  // "恢复波特率"
     // 1 when an 8-character machine number was read; 0 for a 7-character
     // one or no valid reply (MachineNumberLength tells them apart).
     int ReadInstrumentInfo();
@@ -82,19 +85,19 @@ public:
 
     // Internal UHF radio page.
     // Puts the receiver into data-link pass-through; the code follows BoardType.
-    void Button16Click();
+    void Button16Click();  // "连接内置电台"
     // Asks the radio for its channel table; it arrives as a reply.
-    void Button13Click();
+    void Button13Click();  // "读回频率参数"
     // Writes the grid's channel table after the unlock dialog; a bad cell
     // is named and nothing is sent.
-    void Button14Click();
+    void Button14Click();  // "设置频率参数"
     // Fills the grid with the default table the band buttons choose.
-    void Button15Click();
+    void Button15Click();  // "查看频率默认值"
     // Asks the radio for its air baud rate.
-    void Button19Click();
+    void Button19Click();  // "查询空中波特率"
     // Writes ComboBox4's air baud rate after the unlock dialog, then asks
     // for the rate in use.
-    void Button18Click();
+    void Button18Click();  // "设置空中波特率"
     // The replies of the radio: table written or read, rate written or read.
     void RadioReply(std::string_view package);
     // Made with the window at start; the two radio writes go on only when it
@@ -102,44 +105,44 @@ public:
     TForm2* UnlockDialog = nullptr;
 
     // Data-link modem page: the GC block, the APN block, the band.
-    void Button11Click();
-    void Button12Click();
+    void Button11Click();  // "读回参数"
+    void Button12Click();  // "设置参数"
     // Warn while the user types; the text stays as typed.
     void Edit5Change();
     void Edit6Change();
     void Edit7Change();
     void Edit8Change();
     void Edit9Change();
-    void Button20Click();
-    void Button21Click();
-    void Button28Click();
-    void Button29Click();
+    void Button20Click();  // "设置APN参数"
+    void Button21Click();  // "读回APN参数"
+    void Button28Click();  // "设置频段"
+    void Button29Click();  // "读取频段"
 
     // Output page: GGA output, closing it, the signal test, the display and
     // the sound switch.
-    void Button22Click();
-    void Button23Click();
-    void Button27Click();
-    void Button24Click();
-    void Button25Click();
-    void Button26Click();
-    void Button30Click();
-    void Button31Click();
+    void Button22Click();  // "COM1输出GGA"
+    void Button23Click();  // "COM2输出GGA"
+    void Button27Click();  // "关闭GPS输出"
+    void Button24Click();  // "测试GPRS信号强度" / "停止测试GPRS信号强度"
+    void Button25Click();  // "清除显示"
+    void Button26Click();  // "暂停显示" / "继续显示"
+    void Button30Click();  // "打开声音"
+    void Button31Click();  // "关闭声音"
     void Label1Click();
 
     // ODM information: read, write, and fill from a preset.
-    void Button32Click();
-    void Button33Click();
+    void Button32Click();  // "Get ODM Information"
+    void Button33Click();  // "Set ODM Information"
     void ComboBox6Change();
 
     // Passwords: the remote-connection password and the WiFi password.
-    void Button34Click();
-    void Button37Click();
+    void Button34Click();  // "设置"
+    void Button37Click();  // "设置"
 
     // --- Static data group: logging parameters, file list and store, download ---
     // Read and set the logging interval, elevation mask, file prefix and serial.
-    void Button5Click();
-    void Button6Click();
+    void Button5Click();  // "读回参数"
+    void Button6Click();  // "设置参数"
     // Checks of the interval and mask boxes, on every change of their text.
     void Edit2Change();
     void Edit3Change();
@@ -148,12 +151,12 @@ public:
     void RequestFileList();
     void AddFileEntries(const std::vector<StaticFileList::DirectoryEntry>& entries);
     // Refresh, delete the selected files, format, store on SD card / in memory.
-    void Button7Click();
+    void Button7Click();  // "刷新目录"
     void StringGrid1Click();
-    void Button8Click();
-    void Button9Click();
-    void Button35Click();
-    void Button36Click();
+    void Button8Click();  // "删除选中"
+    void Button9Click();  // "格式化/全部删除"
+    void Button35Click();  // "存储到SD卡"
+    void Button36Click();  // "存储到内存"
     // Writes an "Ft" request with up to 8 bytes of data.
     void SendFtCmmd(std::size_t len, std::string_view data);
     // True when the XOR of the reply's first count bytes is the byte after them.
@@ -163,9 +166,9 @@ public:
     void GrdSheetMouseDown(int row);
     void GrdSheetMouseUp(int row);
     void GetFileName();
-    void Button_LoadClick();
+    void Button_LoadClick();  // "保存路径"
     // Starts or stops a download, by the button's caption.
-    void Button_StartloadClick();
+    void Button_StartloadClick();  // "开始下载" / "停止下载"
     // Every 300 ms while Timer2 runs: the download's time-out and its
     // replies, the upgrade's start frames and deadlines.
     void Timer2Timer();
@@ -197,12 +200,12 @@ public:
 
     // --- Firmware upgrade page ---
     // Chooses the firmware file.
-    void Button3Click();
+    void Button3Click();  // "选择文件"
     // The target: host or module.
     void Kt7Change();
     // Starts an upgrade: start frames every 300 ms until the receiver answers,
     // for two minutes at most.
-    void Button4Click();
+    void Button4Click();  // "开始升级"
     // Sends the next block (the last one again after a fault) or ends the
     // upgrade at the end of the file.
     void SendUpgradeBlock();
@@ -250,39 +253,51 @@ public:
     bool UpgradeMode = false;
     bool DisplayOn = true;
 
-    // Where recognised replies go: bindReplyRoutes binds each page's kinds.
+    // Where recognised replies go: each page's set-up binds its kinds.
     // A reply of a kind with no route has no further effect. The offset is
     // where the reply starts in the package (0 but for file-list frames).
     using ReplyRoute = std::function<void(std::string_view package, std::size_t offset)>;
     std::map<ReplyRecognition::ReplyKind, ReplyRoute> ReplyRoutes;
 
 private:
+    // The one check before a command reaches the receiver: true when the
+    // port is open; else the status line shows status (when one is given)
+    // and the user is told message.
+    bool portOpenOrSay(std::string_view message = kPortClosedText, const char* status = nullptr);
+
     void readOdmSection(const platform::IniFile& ini);
-    void bindReplyRoutes();
+
+    // Each page wires its own controls and binds its own reply routes.
+    void connectButtons(std::initializer_list<std::pair<QPushButton*, void (TForm1::*)()>> buttons);
+    void setUpPortGroup();
+    void setUpStaticGroup();
+    void setUpRadioPage();
+    void setUpModemPage();
+    void setUpOutputPage();
+    void setUpOdmPage();
+    void setUpPasswordsPage();
+    void setUpUpgradePage();
 
     // One write, one package while packaging is on; a write the device does
     // not take whole throws Exception.
     void writeToReceiver(std::string_view bytes);
+    // When the port is open: each write followed by its pause in ms, then
+    // the status text (UTF-8) when one is given; else the port-closed message.
+    void sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+                      const char* status = nullptr);
     // Writes the request and polls for the reply with the given head: the
     // reply from its head on, or nothing when the deadline passed first.
     std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
                                           PolledExchange::CompletionTest complete, std::uint32_t deadlineMs);
-    // Modem, output, ODM and password pages.
-    // False, after telling the user with message, when the port is closed.
-    bool portOpenElseTell(const std::string& message);
-    // A settings reply (GC, GA, GF, WV): length 0 confirms a write; other
-    // data is shown by show, which tells whether it knew the length. A reply
-    // cut short is ignored.
-    void showSettingsReply(std::string_view package, const std::function<bool(std::string_view data)>& show);
+    // The route of a settings reply (GC, GA, GF, WV): length 0 confirms a
+    // write; other data is shown by show, which tells whether it knew the
+    // length. A reply cut short is ignored.
+    ReplyRoute settingsReplyRoute(bool (TForm1::*show)(std::string_view data));
     bool showModemBlock(std::string_view data);
     bool showApn(std::string_view data);
     bool showBand(std::string_view data);
     bool showOdmRecord(std::string_view data);
     void warnWhileTyping(const QLineEdit* edit, std::size_t rule);
-    // When the port is open: each write followed by its pause in ms, then
-    // the status text (UTF-8) when one is given; else the port-closed message.
-    void sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
-                      const char* status = nullptr);
     void readOdmPreset(const AnsiString& modelKey);
     void showOdmPreset(const AnsiString& value);
     // The password exchanges: packaging stays on and the reply is sought in
@@ -308,13 +323,11 @@ private:
     void checkChannelTableAgainstDefaults();
 
     // Static data group
-    void setUpStaticGroup();
     void showIntervalAndMask(std::string_view package);
     void showPrefixAndSerial(std::string_view package);
     void handleFileListFrame(std::string_view package, std::size_t offset);
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
-    bool portOpenOrSay(const char* message);
     void takeDownloadReply(std::string_view package);
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();

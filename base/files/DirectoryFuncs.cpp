@@ -41,7 +41,7 @@ TKestrumString withoutTrailingSeparator(const TKestrumString& path)
     return head(path, trailing ? length - 1 : length);
 }
 
-// The first-match search of the original platform: an entry matches when
+// The first-match search of Windows: an entry matches when
 // it is none of hidden, system and directory, or shares one of those with
 // the requested attributes.
 bool findEntry(const TKestrumString& path, int requested, std::int32_t* attr)

@@ -1,7 +1,7 @@
 #pragma once
 // Making and removing directories, testing what exists, copying a file.
 // Paths take either separator. The directory and existence functions take
-// paths of at most 259 bytes, as the original platform's path buffer did:
+// paths of at most 259 bytes, as the Windows path buffer did:
 // a longer path is refused (-1 or false) without touching the file system.
 // None of these throws.
 #include "base/text/TKestrumString.h"

@@ -13,7 +13,7 @@ namespace TKestrumFuncs {
 
 namespace {
 
-// The packed date and time of the original file system: 2-second steps,
+// The packed date and time of Windows file systems: 2-second steps,
 // years 1980 to 2107.
 constexpr int FirstPackedYear = 1980;
 constexpr int LastPackedYear = FirstPackedYear + 127;

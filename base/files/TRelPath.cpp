@@ -19,7 +19,7 @@ using TBinFileFuncs::GetFileName;
 using TBinFileFuncs::GetFullNameWithoutExt;
 using TBinFileFuncs::GetPathFromFullName;
 
-// The original platform's path buffer: 260 bytes, terminator included.
+// The Windows path buffer: 260 bytes, terminator included.
 constexpr std::size_t PathBuffer = 260;
 
 struct FolderKind {

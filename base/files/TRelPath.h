@@ -55,7 +55,7 @@ public:
     TRelPath& operator=(const TKestrumString& path);
 
     // Stores the kind and takes its root; a folder that cannot be found, or
-    // whose name would not fit the original 260-byte buffer, gives the
+    // whose name would not fit the Windows 260-byte buffer, gives the
     // kind's fallback root. Relative stays.
     void SetPathType(TPathType kind);
     // Kind ptUserRoot with the root (a "\" added unless it ends with a separator).

@@ -120,10 +120,15 @@ TEST(ReplyCollector, ByteThatBreaksAPartialMatchIsNotTriedAsANewStart)
         {"$$S$$SH....", false},
         {"$$SX$$SH....", true},
     };
+    // Fed whole and split in two reads at every byte: a read boundary
+    // changes nothing.
     for (const auto& c : cases) {
-        ReplyCollector collector("$$SH");
-        collector.Feed(c.stream);
-        EXPECT_EQ(collector.HeadComplete(), c.found) << c.stream;
+        for (std::size_t split = 0; split <= c.stream.size(); ++split) {
+            ReplyCollector collector("$$SH");
+            collector.Feed(c.stream.substr(0, split));
+            collector.Feed(c.stream.substr(split));
+            EXPECT_EQ(collector.HeadComplete(), c.found) << c.stream << " split after byte " << split;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/qt/StringGrid.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ByteString.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/WaitUntil.h"
@@ -35,8 +36,6 @@ using receiver_sim::radioKey;
 namespace {
 
 using testsupport::bytes;
-
-QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 const std::string kRead = bytes({0x96, 0x05, 0x80, 0x63, 0x00, 0x00, 0x70});
 const std::string kQuery = bytes({0x96, 0x05, 0x80, 0x72, 0x00, 0x00, 0x61});

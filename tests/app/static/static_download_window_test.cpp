@@ -2,6 +2,7 @@
 // selection, target path, the block exchange with Timer2, its ends, and the
 // busy lock.
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
 #include "platform/FreeSpace.h"
 #include "platform/qt/StringGrid.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 using receiver_sim::dollarFrame;
 using receiver_sim::StoredFile;
 using receiver_sim::TransferFault;
-
-QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 std::string contentOf(std::size_t size)
 {

@@ -2,6 +2,7 @@
 // paging, grid decoding, delete, format and the store choice.
 #include "app/link/ReceiverFrames.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
 #include "tests/support/TickSources.h"
 #include "platform/qt/StringGrid.h"
@@ -15,8 +16,6 @@ namespace {
 
 using receiver_sim::dollarFrame;
 using receiver_sim::StoredFile;
-
-QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 std::string listRequest(unsigned index)
 {

@@ -1,6 +1,7 @@
 // The static logging parameters on the real window against the simulated
 // receiver: wire bytes, replies into the boxes, and the boxes' checks.
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
 #include "tools/receiver-sim/WireFrames.h"
 
@@ -12,8 +13,6 @@
 namespace {
 
 using receiver_sim::dollarFrame;
-
-QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 const std::string kReadRequests = std::string("$$FJ\x00\x00\x0C\r\n", 9) + std::string("$$FK\x00\x00\x0D\r\n", 9);
 

@@ -4,6 +4,7 @@
 // simulator's port, with the identification bytes already taken off what
 // the receiver got.
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 namespace pagetest {
 
 using namespace std::chrono_literals;
-
-inline QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 // Types text into a box as the user would, key by key.
 inline void typeInto(QLineEdit* edit, const QString& text)

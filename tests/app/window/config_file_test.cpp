@@ -1,6 +1,7 @@
 #include "app/window/Unit1.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WorkingFolder.h"
 
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 using platform::gbk;
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The presets every write puts into the ODM section.
 const std::string OdmPresets = "[ODM]\r\nKt7=Orvane,[KTR7A]\r\nKt9=Orvane,[KTR9B]\r\nKt7 Pro=Orvane,[KTR7A]\r\n"
@@ -97,7 +96,7 @@ TEST_F(ConfigFileTest, FirstStartWritesEveryKeyFromTheFormAsGbkWithOwnerOnlyAcce
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-TEST_F(ConfigFileTest, StartReadsAFileInTheOriginalFormAndShutdownWritesTheTypedTexts)
+TEST_F(ConfigFileTest, StartReadsAGbkFileWithCrLfLinesAndShutdownWritesTheTypedTextsKeepingItsMode)
 {
     folder.write("recvcfg.ini",
                  "[Firmware Upgrade]\r\nOpen File Path=" + gbk("D:\\固件\\host.098.rfw") + "\r\n"

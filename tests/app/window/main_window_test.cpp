@@ -1,6 +1,7 @@
 #include "app/window/Unit1.h"
 #include "platform/ComPorts.h"
 #include "platform/qt/StringGrid.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/WorkingFolder.h"
@@ -25,8 +26,6 @@
 #include <filesystem>
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QString shownText(const QWidget* widget)
 {

@@ -1,6 +1,7 @@
 #include "app/window/Unit2.h"
 #include "app/window/Unit3.h"
 #include "platform/qt/QtDialogs.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // What a caller does: clear the box, then run the dialog.
 int unlock(TForm2& form, ScriptedDialogs& dialogs)

@@ -3,7 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/TextCodec.h"
 #include "tests/base/files/ScopedInterfaceLanguage.h"
-#include "tests/base/files/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

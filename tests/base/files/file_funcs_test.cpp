@@ -5,7 +5,7 @@
 #include "platform/PowerService.h"
 #include "platform/TextCodec.h"
 #include "tests/base/files/ScopedInterfaceLanguage.h"
-#include "tests/base/files/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ProgramFile.h"
 #include "tests/base/files/ScopedEnvironment.h"
-#include "tests/base/files/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 

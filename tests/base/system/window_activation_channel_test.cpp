@@ -3,7 +3,7 @@
 #include "platform/WindowActivation.h"
 
 #include "tests/base/files/ScopedEnvironment.h"
-#include "tests/base/files/TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "tests/base/system/SharedMemoryNames.h"
 
 #include <gtest/gtest.h>

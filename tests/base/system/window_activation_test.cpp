@@ -2,7 +2,7 @@
 
 #include "platform/WindowActivation.h"
 #include "tests/base/files/ScopedEnvironment.h"
-#include "tests/base/files/TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "tests/base/system/PeerProcess.h"
 #include "tests/base/system/SharedMemoryNames.h"
 

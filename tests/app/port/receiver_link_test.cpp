@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
 #include "tests/support/ScopedLocaleEnvironment.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -35,8 +36,6 @@ using TKestrumFuncs::AppLang;
 using TKestrumFuncs::TAppLang;
 
 namespace {
-
-QString u(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 
 const std::string kVcRequest("$$VC\x00\x00\x15\r\n", 9);
 const std::string kShRequest("$$SH\x00\x00\x1B\r\n", 9);

@@ -1,4 +1,4 @@
-#include "tests/base/files/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -31,6 +31,16 @@ int portNumberOf(const std::string& portName)
 
 }  // namespace
 
+void TForm1::setUpPortGroup()
+{
+    ZelCommDevice1->OnPackage = [this](void* sender, int notifyType) { ZelCommDevice1Package(sender, notifyType); };
+    ZelCommDevice1->OnCommNotify = [this](void* sender, int notifyType) {
+        ZelCommDevice1CommNotify(sender, notifyType);
+    };
+    connectButtons(
+        {{Button1, &TForm1::Button1Click}, {Button17, &TForm1::Button17Click}, {Button2, &TForm1::Button2Click}});
+}
+
 void TForm1::Button1Click()
 {
     if (Button1->text() == qtText("打开串口"))
@@ -92,10 +102,8 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
 
 void TForm1::Button2Click()
 {
-    if (!ZelCommDevice1->fGetActive()) {
-        platform::dialogs().ShowMessage("串口未打开!请先打开串口");
+    if (!portOpenOrSay())
         return;
-    }
     Label1->setText(qtText("正在恢复仪器内部串口为默认，请稍候！"));
     Label1->repaint();
     {

@@ -62,10 +62,8 @@ void TForm1::Button17Click()
     ModuleType = 0xFF;
     GroupBox3->repaint();
     MachineNumberLength = 0;
-    if (!ZelCommDevice1->fGetActive()) {
-        platform::dialogs().ShowMessage("串口未打开!请先打开串口");
+    if (!portOpenOrSay())
         return;
-    }
     identifyReceiver(false);
 }
 

@@ -1,0 +1,59 @@
+// The main window's one road to the receiver: plain writes, command runs,
+// and requests whose reply is awaited in the handler that sent them.
+#include "app/window/TForm1.h"
+
+#include "app/link/ReceiverLink.h"
+#include "comm/TZelCustomCommDevice.h"
+#include "platform/Tick.h"
+#include "platform/qt/WidgetText.h"
+
+#include <QLabel>
+
+void TForm1::writeToReceiver(std::string_view bytes)
+{
+    ReceiverLink::WriteWhole(*ZelCommDevice1, bytes);
+}
+
+void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+                          const char* status)
+{
+    if (!portOpenOrSay())
+        return;
+    for (const auto& [bytes, pauseMs] : writesAndPauses) {
+        writeToReceiver(bytes);
+        if (pauseMs != 0)
+            platform::sleepMs(pauseMs);
+    }
+    if (status)
+        Label1->setText(platform::qtText(status));
+}
+
+namespace {
+
+std::optional<AnsiString> replyOf(PolledExchange& exchange, TZelCustomCommDevice& device, std::string_view request,
+                                  std::uint32_t& startTick, std::uint32_t& nowTick)
+{
+    if (!exchange.Run(device, request, startTick, nowTick))
+        return std::nullopt;
+    return exchange.Reply().Collected();
+}
+
+}  // namespace
+
+std::optional<AnsiString> TForm1::askReceiver(std::string_view request, std::string_view replyHead,
+                                              PolledExchange::CompletionTest complete, std::uint32_t deadlineMs)
+{
+    PolledExchange exchange(replyHead, std::move(complete), deadlineMs);
+    return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);
+}
+
+std::optional<AnsiString> TForm1::askReceiverByPackages(std::string_view request, std::string_view replyHead,
+                                                        bool headAtPackageStart,
+                                                        PolledExchange::CompletionTest complete,
+                                                        std::uint32_t deadlineMs)
+{
+    using ReceiverFrames::HeadSearch;
+    PolledExchange exchange(replyHead, std::move(complete), deadlineMs, PolledExchange::Packaging::LeftOn,
+                            headAtPackageStart ? HeadSearch::AtReadStart : HeadSearch::AcrossReads);
+    return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);
+}
