@@ -101,10 +101,7 @@ TEST_F(StaticFileListWindowTest, TheFifteenthEntryGrowsTheGridAndTheEarlierRelea
 // page again and list it without end.
 TEST_F(StaticFileListWindowTest, MoreThan256FilesListTheFirst256OnceAndSaySo)
 {
-    std::vector<StoredFile> list;
-    for (int i = 0; i < 264; ++i)
-        list.push_back({"F" + std::to_string(1000000 + i), "DAT", "x"});
-    sim.staticStore().setFiles(list);
+    sim.staticStore().setFiles(receiver_sim::StaticStore::numberedFiles(264));
     TForm1 form(Release::current());
     openQuietly(form);
     refresh(form, 256);
@@ -116,7 +113,7 @@ TEST_F(StaticFileListWindowTest, MoreThan256FilesListTheFirst256OnceAndSaySo)
     EXPECT_EQ(sim.received(), pages) << "each page asked for once";
     EXPECT_EQ(form.FileEntryCount, 256u);
     EXPECT_EQ(form.StringGrid1->RowCount(), 257);
-    EXPECT_EQ(form.StringGrid1->Cells(1, 256), "F1000255.DAT");
+    EXPECT_EQ(form.StringGrid1->Cells(1, 256), "F0000255.DAT");
     EXPECT_EQ(form.Label1->text(), u("已经刷新目录！只显示前256个文件！"));
 
     form.DispatchPackage(dollarFrame("FM", std::string(256, 'A')));
