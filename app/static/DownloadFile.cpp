@@ -2,6 +2,12 @@
 
 #include "app/static/StaticDownload.h"
 
+DownloadFile::~DownloadFile()
+{
+    if (IsOpen())
+        KeepPartial();
+}
+
 bool DownloadFile::Create(const std::string& target)
 {
     folder_ = StaticDownload::FolderOf(target);

@@ -15,6 +15,12 @@
 
 class DownloadFile {
 public:
+    DownloadFile() = default;
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+    // A download cut off with its window keeps its part too.
+    ~DownloadFile();
+
     // Starts a new file for the target path (a folder and a name). The
     // target itself is not touched yet. True when it could be created.
     bool Create(const std::string& target);

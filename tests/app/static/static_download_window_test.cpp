@@ -242,6 +242,21 @@ TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWrittenOnlyAsAPart)
     EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
 }
 
+TEST_F(StaticDownloadWindowTest, ClosingTheWindowDuringADownloadKeepsThePart)
+{
+    sim.staticStore().setBlockSize(100);
+    std::uint64_t received = 0;
+    {
+        TForm1 form(Release::current());
+        prepare(form);
+        choosePath(form);
+        form.Button_Startload->click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived >= 300; }));
+        received = form.DownloadBytesReceived;
+    }
+    expectOnlyThePart(received);
+}
+
 TEST_F(StaticDownloadWindowTest, AnErrorStatusEndsAtOnceAndKeepsThePart)
 {
     sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::ErrorStatus2, 2});
