@@ -1,8 +1,9 @@
 #include "platform/LongPath.h"
 
+#include "platform/TemporaryFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,47 +33,6 @@ int openDirectoryChain(const std::string& path, std::size_t end)
     return dir;
 }
 
-bool writeAll(int fd, std::string_view content)
-{
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        written += std::size_t(n);
-    }
-    return true;
-}
-
-std::string randomSuffix()
-{
-    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::random_device source;
-    std::string suffix(12, '0');
-    for (char& c : suffix)
-        c = digits[source() % (sizeof digits - 1)];
-    return suffix;
-}
-
-// Creates a new file beside the target under a name no one can foresee, so
-// nothing planted in the folder (a link above all) is ever opened for
-// writing. Sets temp to its name; the descriptor, or -1 and errno.
-int createTemporary(int dir, const std::string& name, std::string& temp)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = "." + name + "." + randomSuffix();
-        const int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // Gives the new file its mode and content and puts them on the disk before
 // it takes the name, so that after a crash the name holds either the old
 // content or the whole new one.
@@ -99,6 +59,18 @@ bool modeForReplacement(int dir, const std::string& name, unsigned newFileMode, 
     }
     mode = existing.st_mode & 07777;
     return ::faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether the path opens with the flags; true too when the system cannot
+// tell.
+bool existsOpening(const std::string& path, int flags)
+{
+    const int fd = openLongPath(path, flags);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno != ENOENT && errno != ENOTDIR;
 }
 
 }  // namespace
@@ -131,7 +103,7 @@ int replaceFileContent(const std::string& path, std::string_view content, unsign
     const std::string name = path.substr(lastSlash + 1);
     unsigned mode = 0;
     std::string temp;
-    const int fd = modeForReplacement(dir, name, newFileMode, mode) ? createTemporary(dir, name, temp) : -1;
+    const int fd = modeForReplacement(dir, name, newFileMode, mode) ? createTemporaryFile(dir, name, temp, 0600) : -1;
     const bool replaced = fd >= 0 && fillTemporary(fd, content, mode) &&
                           ::renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
     const int error = errno;
@@ -144,12 +116,12 @@ int replaceFileContent(const std::string& path, std::string_view content, unsign
 
 bool fileExists(const std::string& path)
 {
-    const int fd = openLongPath(path, O_PATH);
-    if (fd >= 0) {
-        ::close(fd);
-        return true;
-    }
-    return errno != ENOENT && errno != ENOTDIR;
+    return existsOpening(path, O_PATH);
+}
+
+bool nameExists(const std::string& path)
+{
+    return existsOpening(path, O_PATH | O_NOFOLLOW);
 }
 
 }  // namespace platform

@@ -20,5 +20,7 @@ int replaceFileContent(const std::string& path, std::string_view content, unsign
 // True when something exists at the path, or when the system cannot tell
 // (so that callers never overwrite what they could not see).
 bool fileExists(const std::string& path);
+// The same for the name itself: a link there counts, wherever it points.
+bool nameExists(const std::string& path);
 
 }  // namespace platform

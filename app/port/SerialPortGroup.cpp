@@ -93,11 +93,14 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
     if (!(NotifyType & platform::EV_ERR) || !ZelCommDevice1->fGetDeviceLost() || !ZelCommDevice1->fGetActive())
         return;
     closePort();
-    if (DownloadMode)
-        endDownload();
+    std::string message = kDeviceLostMessage;
+    if (DownloadMode) {
+        if (const QString note = endDownload(); !note.isEmpty())
+            message += "\r\n" + platform::utf8Text(note);
+    }
     if (UpgradeMode)
         endUpgrade();
-    platform::dialogs().ShowMessage(kDeviceLostMessage);
+    platform::dialogs().ShowMessage(message);
 }
 
 void TForm1::Button2Click()

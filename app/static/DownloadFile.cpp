@@ -1,20 +1,39 @@
 #include "app/static/DownloadFile.h"
 
-bool DownloadFile::Create(const std::string& path)
+#include "app/static/StaticDownload.h"
+
+DownloadFile::~DownloadFile()
 {
-    Close();
-    file_.reset(std::fopen(path.c_str(), "wb"));
-    return IsOpen();
+    if (IsOpen())
+        KeepPartial();
+}
+
+bool DownloadFile::Create(const std::string& target)
+{
+    folder_ = StaticDownload::FolderOf(target);
+    name_ = target.substr(folder_.size());
+    return file_.Create(folder_.empty() ? "." : folder_, name_);
 }
 
 bool DownloadFile::Append(std::string_view bytes)
 {
-    return IsOpen() && std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
+    return file_.Append(bytes);
 }
 
-bool DownloadFile::Close()
+bool DownloadFile::Complete()
 {
-    if (!IsOpen())
-        return true;
-    return std::fclose(file_.release()) == 0;
+    return file_.Name(name_);
+}
+
+std::optional<std::string> DownloadFile::KeepPartial()
+{
+    if (file_.Name(PartialName(name_)))
+        return folder_ + PartialName(name_);
+    file_.Discard();
+    return std::nullopt;
+}
+
+std::string DownloadFile::PartialName(const std::string& name)
+{
+    return name + ".part";
 }

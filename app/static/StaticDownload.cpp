@@ -97,6 +97,11 @@ bool EnoughSpace(std::uint64_t expectedKilobytes, std::uint64_t freeBytes)
     return expectedKilobytes <= freeBytes / 1000;
 }
 
+bool EndsWhole(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes)
+{
+    return expectedKilobytes < 2 || bytesReceived / 1024 >= expectedKilobytes;
+}
+
 int ProgressPercent(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes)
 {
     if (expectedKilobytes == 0)

@@ -56,6 +56,10 @@ bool NamesOneFile(const Selection& selection);
 // ("123k" gives 123); too many digits give the largest value.
 std::uint64_t ExpectedKilobytes(std::string_view sizeText);
 bool EnoughSpace(std::uint64_t expectedKilobytes, std::uint64_t freeBytes);
+// Whether an end the receiver reports leaves the file whole: at least k ×
+// 1024 bytes for a file shown as k kilobytes. Files under 2048 bytes all show
+// as 1k, so any count is whole for them.
+bool EndsWhole(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes);
 // Whole per cent of the expected size received, 0-100.
 int ProgressPercent(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes);
 

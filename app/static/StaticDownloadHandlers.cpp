@@ -43,6 +43,18 @@ QString withName(const char* text, const QString& name)
     return qtText(text).arg(name);
 }
 
+// A message and, after the separator, what became of the part of the file
+// that arrived (when there was one).
+QString withNote(const QString& text, const char* separator, const QString& note)
+{
+    return note.isEmpty() ? text : text + qtText(separator) + note;
+}
+
+void showError(const QString& text)
+{
+    platform::dialogs().MessageBox({utf8Text(text), "错误信息", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+}
+
 }  // namespace
 
 void TForm1::GrdSheetMouseDown(int row)
@@ -91,8 +103,8 @@ void TForm1::Button_StartloadClick()
     Timer2->stop();
     ZelCommDevice1->fSetUsePackage(false);
     if (Button_Startload->text() == qtText(kRunningCaption)) {
-        endDownload();
-        Label1->setText(withName("已停止下载静态文件：%1", DownloadName));
+        const QString note = endDownload();
+        Label1->setText(withNote(withName("已停止下载静态文件：%1", DownloadName), "，", note));
     } else {
         startDownload();
     }
@@ -131,7 +143,8 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
         return std::nullopt;
     const std::string target = folder + *name;
     Edit_Load->setText(qtText(target));
-    if (platform::fileExists(target) && !platform::dialogs().AskYesNo("静态文件己存在，是否重新下载？"))
+    // A link at the name counts as a file there: the download replaces it.
+    if (platform::nameExists(target) && !platform::dialogs().AskYesNo("静态文件己存在，是否重新下载？"))
         return std::nullopt;
     return target;
 }
@@ -199,10 +212,11 @@ void TForm1::Timer2Timer()
         return;
     if (Timer2TickCount > kMostQuietTicks) {
         Timer2TickCount = 0;
-        endDownload();
+        const QString note = endDownload();
         Label1->setText(qtText("接收机无响应!"));
-        platform::dialogs().MessageBox({"接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！", "提示信息",
-                                        platform::MessageIcon::Information, platform::MessageButtons::Ok});
+        const QString text = withNote(qtText("接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！"), "\r\n", note);
+        platform::dialogs().MessageBox(
+            {utf8Text(text), "提示信息", platform::MessageIcon::Information, platform::MessageButtons::Ok});
         return;
     }
     if (DownloadReplyReady) {
@@ -224,15 +238,17 @@ void TForm1::processDownloadReply()
     case ReplyMeaning::Accepted:
         acceptTransfer();
         return;
-    case ReplyMeaning::Refused:
-        endDownload();
+    case ReplyMeaning::Refused: {
+        const QString note = endDownload();
         Label1->setText(withName("静态文件：%1下载出错啦！", DownloadName));
-        platform::dialogs().MessageBox({"静态文件下载出错，请重启接收机！", "错误信息", platform::MessageIcon::Error,
-                                        platform::MessageButtons::Ok});
+        showError(withNote(qtText("静态文件下载出错，请重启接收机！"), "\r\n", note));
         return;
+    }
     case ReplyMeaning::End:
-        if (DownloadBytesReceived >= DownloadExpectedKilobytes)
+        if (EndsWhole(DownloadBytesReceived, DownloadExpectedKilobytes))
             finishDownload();
+        else
+            endShort();
         return;
     case ReplyMeaning::FileData:
         writeFileData(data);
@@ -275,30 +291,52 @@ void TForm1::requestNextBlock()
 void TForm1::finishDownload()
 {
     Timer2TickCount = 0;
-    const bool written = DownloadTarget.Close();
-    if (!written)
+    if (!DownloadTarget.Complete())
         return failDownload("写入文件出错：");
     endDownload();
     Label1->setText(withName("静态文件：%1 下载完毕!", DownloadName));
 }
 
+// The receiver reported the end before the file was whole: what arrived is
+// kept as a part, never under the file's own name.
+void TForm1::endShort()
+{
+    Timer2TickCount = 0;
+    const QString note = endDownload();
+    const QString text = withName("静态文件：%1 下载不完整!", DownloadName);
+    Label1->setText(text);
+    showError(withNote(text, "\r\n", note));
+}
+
 // The target file failed: the download ends at once, and says so.
 void TForm1::failDownload(const char* what)
 {
-    endDownload();
+    const QString note = endDownload();
     const QString text = qtText(what) + Edit_Load->text();
     Label1->setText(text);
-    platform::dialogs().MessageBox({utf8Text(text), "错误信息", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+    showError(withNote(text, "\r\n", note));
 }
 
-void TForm1::endDownload()
+QString TForm1::endDownload()
 {
     Timer2->stop();
     DownloadMode = false;
-    DownloadTarget.Close();
+    const QString note = keepPartialDownload();
     ProgressBar2->setValue(0);
     Button_Startload->setText(qtText(kIdleCaption));
     ZelCommDevice1->fSetUsePackage(true);
     EnableButtons();
     DownloadFileOpen = false;
+    return note;
+}
+
+// A download that ends before its file is whole keeps what arrived under
+// the partial name; the note says so, and is empty when no file was begun.
+QString TForm1::keepPartialDownload()
+{
+    if (!DownloadTarget.IsOpen())
+        return {};
+    if (const std::optional<std::string> partial = DownloadTarget.KeepPartial())
+        return qtText("文件不完整，已收到的部分保存为：%1").arg(qtText(*partial));
+    return qtText("文件不完整，已收到的部分无法保存！");
 }

@@ -17,6 +17,9 @@ inline constexpr std::size_t kEntrySize = 32;
 inline constexpr std::size_t kBaseNameSize = 8;
 // A page holds 8 entries; a page this long asks for the next one.
 inline constexpr std::size_t kFullPageLength = 256;
+// The request carries the start index in one byte, so no page past this many
+// entries can be asked for; the list shows no more.
+inline constexpr unsigned kMostListedEntries = 256;
 // Files that one delete request names at most.
 inline constexpr int kMostFilesPerDelete = 29;
 // The receiver refuses to delete while it logs in static mode.

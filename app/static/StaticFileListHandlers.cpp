@@ -53,6 +53,8 @@ void TForm1::RequestFileList()
 void TForm1::AddFileEntries(const std::vector<DirectoryEntry>& entries)
 {
     for (const DirectoryEntry& entry : entries) {
+        if (FileEntryCount >= kMostListedEntries)
+            return;
         if (FileEntryCount >= kEntriesBeforeGrowing)
             StringGrid1->setRowCount(static_cast<int>(FileEntryCount) + 2);
         const int row = static_cast<int>(FileEntryCount) + 1;
@@ -188,7 +190,9 @@ void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
             AddFileEntries(page->entries);
             Label1->setText(qtText("已经刷新目录！"));
         }
-        if (page->length >= kFullPageLength) {
+        if (FileEntryCount >= kMostListedEntries) {
+            Label1->setText(qtText("已经刷新目录！只显示前256个文件！"));
+        } else if (page->length >= kFullPageLength) {
             RequestFileList();
         } else if (page->length == 0 && FileEntryCount == 0) {
             Label1->setText(qtText("没有记录文件！"));

@@ -149,6 +149,7 @@ public:
     void ClearFileGrid();
     // Asks for the page of the file list from the entry count on.
     void RequestFileList();
+    // Adds the entries below those shown, up to kMostListedEntries in all.
     void AddFileEntries(const std::vector<StaticFileList::DirectoryEntry>& entries);
     // Refresh, delete the selected files, format, store on SD card / in memory.
     void Button7Click();  // "刷新目录"
@@ -336,8 +337,12 @@ private:
     void writeFileData(std::string_view data);
     void requestNextBlock();
     void finishDownload();
+    void endShort();
     void failDownload(const char* what);
-    void endDownload();
+    // Every end of a download: the window idle again, and the note on the
+    // part of the file kept (empty when none was begun).
+    QString endDownload();
+    QString keepPartialDownload();
     AnsiString fileNameBytes(int row) const;
 
     // Firmware upgrade page

@@ -128,6 +128,24 @@ TEST_F(ReceiverSimProgram, HoldsSampleFilesAndTakesStaticDataOptions)
     EXPECT_FALSE(receiver_sim::dollarFrameChecksumOk(frameRead()));
 }
 
+// More files than a one-byte start index reaches: the index picks the page.
+TEST_F(ReceiverSimProgram, HoldsAsManyNumberedFilesAsAsked)
+{
+    const std::string name = start({"--file-count", "264"});
+    ToolEnd tool((directory / name).string());
+    const auto pageAt = [&](char index) {
+        tool.write(receiver_sim::dollarFrame("FM", std::string{'\x08', index, '\0'}));
+        return tool.readUntil([](const std::string& bytes) {
+            return bytes.size() >= 6 && bytes.size() >= receiver_sim::dollarDataLength(bytes) + 9;
+        });
+    };
+    const std::string last = pageAt('\xF8');
+    ASSERT_EQ(receiver_sim::dollarDataLength(last), 8u * 32u);
+    EXPECT_EQ(last.substr(6, 11), "F0000248DAT");
+    EXPECT_EQ(last.substr(6 + 7 * 32, 11), "F0000255DAT");
+    EXPECT_EQ(pageAt('\0').substr(6, 11), "F0000000DAT");
+}
+
 TEST_F(ReceiverSimProgram, TakesFirmwareUpgradeOptions)
 {
     const std::string name = start({"--upgrade-family", "88", "--upgrade-repeats", "1", "--upgrade-acks", "status2,other"});

@@ -155,6 +155,14 @@ std::vector<StoredFile> StaticStore::sampleFiles()
     return files;
 }
 
+std::vector<StoredFile> StaticStore::numberedFiles(std::size_t count)
+{
+    std::vector<StoredFile> files;
+    for (std::size_t i = 0; i < count; ++i)
+        files.push_back({"F" + std::to_string(10000000 + i).substr(1), "DAT", std::string(1, static_cast<char>(i))});
+    return files;
+}
+
 std::string StaticStore::intervalAndMask(const Request& request)
 {
     std::lock_guard lock(mutex_);

@@ -71,6 +71,9 @@ public:
 
     // Three small files with a few blocks each, for trying the tool.
     static std::vector<StoredFile> sampleFiles();
+    // count one-byte files F0000000.DAT, F0000001.DAT, ...: more than a page
+    // start index of one byte reaches, when count is above 256.
+    static std::vector<StoredFile> numberedFiles(std::size_t count);
 
 private:
     struct Transfer {

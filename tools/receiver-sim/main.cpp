@@ -35,6 +35,7 @@ const char* const kUsage =
     "  --instrument-length N   data length of the instrument information (40)\n"
     "  --earlier-length N      data length of the earlier instrument information (30)\n"
     "static data (three sample files to list and download):\n"
+    "  --file-count N          hold N one-byte files F0000000.DAT... in place of the samples\n"
     "  --block-size N          bytes of file data per transfer reply (1024)\n"
     "  --static-mode           refuse deletes as a receiver logging static data\n"
     "  --format-time MS        time formatting takes before it is answered (500)\n"
@@ -58,6 +59,7 @@ struct Options {
     Identity identity;
     Fault fault;
     std::size_t blockSize = 1024;
+    std::optional<std::size_t> fileCount;
     bool staticMode = false;
     std::chrono::milliseconds formatTime{500};
     std::optional<TransferFault> transferFault;
@@ -140,6 +142,7 @@ Options parse(int argc, char** argv)
         {"--split", [&](const std::string& v) { fault.splitAt = std::stoul(v); }},
         {"--delay", [&](const std::string& v) { fault.delay = std::chrono::milliseconds(std::stoul(v)); }},
         {"--block-size", [&](const std::string& v) { options.blockSize = wordValue(v); }},
+        {"--file-count", [&](const std::string& v) { options.fileCount = wordValue(v); }},
         {"--format-time", [&](const std::string& v) { options.formatTime = std::chrono::milliseconds(std::stoul(v)); }},
         {"--transfer-fault", [&](const std::string& v) { options.transferFault = transferFaultOf(v); }},
         {"--upgrade-family", [&](const std::string& v) { options.upgrade.family = byteValue(v); }},
@@ -198,6 +201,8 @@ int main(int argc, char** argv)
         ReceiverSimulator simulator(options.identity);
         simulator.setFault("", options.fault);
         StaticStore& store = simulator.staticStore();
+        if (options.fileCount)
+            store.setFiles(StaticStore::numberedFiles(*options.fileCount));
         store.setBlockSize(options.blockSize);
         store.setStaticMode(options.staticMode);
         store.setFormatTime(options.formatTime);

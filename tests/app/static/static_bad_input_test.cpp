@@ -82,8 +82,12 @@ TEST_F(StaticBadInputTest, RandomRepliesAreSurvivedAndWriteOnlyInsideTheChosenFo
 
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
         const fs::path relative = fs::relative(entry.path(), folder.path());
-        EXPECT_TRUE(relative == "recvcfg.ini" || relative == "target" || relative == fs::path("target") / "T.DAT")
-            << relative;
+        // The download's own: the whole file, its part, or the hidden one still
+        // being written.
+        const std::string name = relative.filename().string();
+        const bool download = relative.parent_path() == "target" &&
+                              (name == "T.DAT" || name == "T.DAT.part" || name.starts_with(".T.DAT."));
+        EXPECT_TRUE(relative == "recvcfg.ini" || relative == "target" || download) << relative;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 using namespace StaticDownload;
 
@@ -82,6 +83,15 @@ TEST(StaticDownloadTarget, SizeSpaceAndProgress)
     EXPECT_FALSE(EnoughSpace(3, 2999));
     EXPECT_TRUE(EnoughSpace(3, 3000));
     EXPECT_FALSE(EnoughSpace(UINT64_MAX, UINT64_MAX));
+
+    // A file shown as k kilobytes (k ≥ 2) has at least k × 1024 bytes; 1k
+    // stands for anything under 2048.
+    const std::tuple<std::uint64_t, std::uint64_t, bool> ends[] = {
+        {0, 1, true},     {2047, 1, true},     {2047, 2, false},  {2048, 2, true},
+        {4000, 8, false}, {8192, 8, true},     {0, 0, true},      {UINT64_MAX, UINT64_MAX, false},
+    };
+    for (const auto& [bytes, kilobytes, whole] : ends)
+        EXPECT_EQ(EndsWhole(bytes, kilobytes), whole) << bytes << " of " << kilobytes << "k";
 
     EXPECT_EQ(ProgressPercent(0, 3), 0);
     EXPECT_EQ(ProgressPercent(1536, 3), 50);

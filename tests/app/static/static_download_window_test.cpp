@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <csignal>
 #include <set>
+#include <sys/resource.h>
 
 namespace {
 
@@ -123,7 +125,27 @@ protected:
         return names;
     }
 
+    // What the end of a download that did not complete says of the part kept.
+    std::string keptNote() const
+    {
+        return "文件不完整，已收到的部分保存为：" + part.string();
+    }
+
+    // Nothing stands at the file's own name; the part holds the first
+    // `bytes` bytes of the file.
+    void expectOnlyThePart(std::size_t bytes) const
+    {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(whole)));
+        EXPECT_FALSE(fs::is_symlink(part));
+        EXPECT_EQ(readFile(part), contentOf(3500).substr(0, bytes));
+    }
+
     fs::path target = folder.path() / "downloads";
+    fs::path whole = target / "PX050123.DAT";
+    fs::path part = target / "PX050123.DAT.part";
+    // A file of the user's own, outside the download folder.
+    fs::path outside = folder.path() / "mine.txt";
+    const std::string outsideContent = "twenty-nine bytes of my own.\n";
 };
 
 TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
@@ -173,7 +195,8 @@ TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndRel
 {
     auto unplugged = std::make_unique<receiver_sim::ReceiverSimulator>();
     unplugged->staticStore().setFiles({{"PX050123", "DAT", contentOf(3500)}});
-    unplugged->setFault("$$Ft", receiver_sim::Fault{.silent = true});
+    unplugged->staticStore().setBlockSize(1000);
+    unplugged->staticStore().setTransferFault(TransferFault{TransferFault::Kind::Silent, 2});
     comName = unplugged->publish(comDir.path());
     unplugged->start();
     TForm1 form(Release::current());
@@ -185,6 +208,7 @@ TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndRel
     choosePath(form);
     form.Button_Startload->click();
     ASSERT_TRUE(form.DownloadMode);
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived == 1000; }));
 
     unplugged.reset();
     ASSERT_TRUE(runEventLoopUntil([&] { return form.Button1->text() == u("打开串口"); }));
@@ -192,10 +216,16 @@ TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndRel
     EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_TRUE(disabledButtons(form).empty()) << "the busy lock is released";
     EXPECT_EQ(form.Button_Startload->text(), u("开始下载"));
+    expectOnlyThePart(1000);
+    EXPECT_EQ(dialogs.texts().back(), "串口设备已断开，已关闭串口！\r\n请检查接收机连接后重新打开串口！\r\n" + keptNote());
 }
 
-TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWritten)
+// A part of the file is kept only under the partial name, replacing a link
+// planted there as well.
+TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWrittenOnlyAsAPart)
 {
+    std::ofstream(outside) << outsideContent;
+    fs::create_symlink(outside, part);
     sim.staticStore().setBlockSize(100);
     TForm1 form(Release::current());
     prepare(form);
@@ -204,15 +234,29 @@ TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWritten)
     ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived >= 300; }));
     form.Button_Startload->click();
 
-    EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT"));
-    const std::string written = readFile(target / "PX050123.DAT");
-    EXPECT_EQ(written.size(), form.DownloadBytesReceived);
-    EXPECT_EQ(written, contentOf(3500).substr(0, written.size()));
+    EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT，" + keptNote()));
+    expectOnlyThePart(form.DownloadBytesReceived);
+    EXPECT_EQ(readFile(outside), outsideContent);
     EXPECT_TRUE(disabledButtons(form).empty());
     EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
 }
 
-TEST_F(StaticDownloadWindowTest, AnErrorStatusEndsAtOnceAndKeepsThePartOnDisk)
+TEST_F(StaticDownloadWindowTest, ClosingTheWindowDuringADownloadKeepsThePart)
+{
+    sim.staticStore().setBlockSize(100);
+    std::uint64_t received = 0;
+    {
+        TForm1 form(Release::current());
+        prepare(form);
+        choosePath(form);
+        form.Button_Startload->click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived >= 300; }));
+        received = form.DownloadBytesReceived;
+    }
+    expectOnlyThePart(received);
+}
+
+TEST_F(StaticDownloadWindowTest, AnErrorStatusEndsAtOnceAndKeepsThePart)
 {
     sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::ErrorStatus2, 2});
     TForm1 form(Release::current());
@@ -221,11 +265,87 @@ TEST_F(StaticDownloadWindowTest, AnErrorStatusEndsAtOnceAndKeepsThePartOnDisk)
     form.Button_Startload->click();
     ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT下载出错啦！"));
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(dialogs.messages[1].text, "静态文件下载出错，请重启接收机！");
+    EXPECT_EQ(dialogs.messages[1].text, "静态文件下载出错，请重启接收机！\r\n" + keptNote());
     EXPECT_EQ(dialogs.messages[1].title, "错误信息");
     EXPECT_EQ(dialogs.messages[1].icon, platform::MessageIcon::Error);
-    EXPECT_EQ(readFile(target / "PX050123.DAT"), contentOf(1000));
+    expectOnlyThePart(1000);
     EXPECT_TRUE(disabledButtons(form).empty());
+}
+
+// The end counts only once the file shown as k kilobytes has k × 1024 bytes.
+TEST_F(StaticDownloadWindowTest, AnEndBeforeTheFileIsWholeKeepsOnlyThePart)
+{
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    for (const auto& [at, bytes] : {std::pair{3u, std::size_t{2000}}, {1u, std::size_t{0}}}) {
+        SCOPED_TRACE(at);
+        fs::remove(part);
+        sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::EarlyEnd, at});
+        dialogs.messages.clear();
+        form.Button_Startload->click();
+        ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载不完整!"));
+        ASSERT_EQ(dialogs.messages.size(), 2u);
+        EXPECT_EQ(dialogs.messages[1].text, "静态文件：PX050123.DAT 下载不完整!\r\n" + keptNote());
+        EXPECT_EQ(dialogs.messages[1].icon, platform::MessageIcon::Error);
+        expectOnlyThePart(bytes);
+        EXPECT_TRUE(disabledButtons(form).empty());
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+    }
+}
+
+// A write that fails (the file may grow no further, as on a full disk).
+TEST_F(StaticDownloadWindowTest, AFailedWriteEndsAtOnceAndKeepsOnlyThePart)
+{
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 1500;
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    form.Button_Startload->click();
+    const std::string status = "写入文件出错：" + whole.string();
+    const bool ended = waitForStatus(form, status);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(dialogs.texts().back(), status + "\r\n" + keptNote());
+    expectOnlyThePart(1500);
+    EXPECT_TRUE(disabledButtons(form).empty());
+}
+
+// What a second local user could plant at the target's name in a shared
+// folder: a link to a file of yours, or a link to where a file of theirs
+// should appear. The name is taken, so the user is asked; the download then
+// replaces the link and writes nothing through it.
+TEST_F(StaticDownloadWindowTest, ALinkPlantedAtTheTargetIsReplacedNeverWrittenThrough)
+{
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    for (bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling);
+        fs::remove(whole);
+        fs::remove(outside);
+        if (!dangling)
+            std::ofstream(outside) << outsideContent;
+        fs::create_symlink(outside, whole);
+        dialogs.messages.clear();
+        form.Button_Startload->click();
+        ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载完毕!"));
+        ASSERT_EQ(dialogs.texts().size(), 2u);
+        EXPECT_EQ(dialogs.texts()[1], "静态文件己存在，是否重新下载？");
+        EXPECT_FALSE(fs::is_symlink(whole));
+        EXPECT_EQ(readFile(whole), contentOf(3500));
+        if (dangling)
+            EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        else
+            EXPECT_EQ(readFile(outside), outsideContent);
+        EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1) << "no file left behind";
+    }
 }
 
 TEST_F(StaticDownloadWindowTest, BadEmptyEarlyOrOversizedRepliesEndByTheTimeOut)
@@ -235,7 +355,7 @@ TEST_F(StaticDownloadWindowTest, BadEmptyEarlyOrOversizedRepliesEndByTheTimeOut)
     prepare(form);
     choosePath(form);
     form.Timer2->setInterval(10);
-    for (const auto& [kind, at] : {std::pair{Kind::OversizedLength, 1u}, {Kind::BadChecksum, 1u}, {Kind::EarlyEnd, 1u}}) {
+    for (const auto& [kind, at] : {std::pair{Kind::OversizedLength, 1u}, {Kind::BadChecksum, 1u}}) {
         SCOPED_TRACE(static_cast<int>(kind));
         sim.staticStore().setTransferFault(TransferFault{kind, at});
         dialogs.messages.clear();
@@ -250,11 +370,14 @@ TEST_F(StaticDownloadWindowTest, BadEmptyEarlyOrOversizedRepliesEndByTheTimeOut)
         form.Label1->clear();
     }
 
-    // The end counts once as many bytes arrived as the size shows kilobytes.
-    sim.staticStore().setTransferFault(TransferFault{Kind::EarlyEnd, 2});
+    // Once some of the file has arrived, it is kept as a part.
+    sim.staticStore().setTransferFault(TransferFault{Kind::BadChecksum, 3});
+    dialogs.messages.clear();
     form.Button_Startload->click();
-    ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载完毕!"));
-    EXPECT_EQ(readFile(target / "PX050123.DAT"), contentOf(1000));
+    ASSERT_TRUE(waitForStatus(form, "接收机无响应!"));
+    EXPECT_EQ(dialogs.messages.back().text,
+              "接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！\r\n" + keptNote());
+    expectOnlyThePart(2000);
 }
 
 TEST_F(StaticDownloadWindowTest, ASilentReceiverLeavesTheDownloadWaitingUntilStopped)
@@ -339,19 +462,38 @@ TEST_F(StaticDownloadWindowTest, APathWithoutAFolderOrRoomIsRefused)
 
 TEST_F(StaticDownloadWindowTest, ATargetThatCannotBeCreatedEndsTheDownloadWithAnError)
 {
-    fs::create_directories(target / "PX050123.DAT");
     TForm1 form(Release::current());
     prepare(form);
     choosePath(form);
     form.Button_Startload->click();
-    const std::string status = "无法创建文件：" + (target / "PX050123.DAT").string();
+    // The folder is gone by the time the receiver accepts.
+    fs::remove_all(target);
+    const std::string status = "无法创建文件：" + whole.string();
     ASSERT_TRUE(waitForStatus(form, status));
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
                                    "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！",
-                                   "静态文件己存在，是否重新下载？", status}));
+                                   status}));
     EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Error);
     EXPECT_TRUE(disabledButtons(form).empty());
     EXPECT_EQ(sim.received(), kNameRequest) << "no block is asked for";
+}
+
+// A folder standing at the name: the whole file cannot take it, so it is
+// kept as a part.
+TEST_F(StaticDownloadWindowTest, AWholeFileThatCannotTakeItsNameIsKeptAsAPart)
+{
+    fs::create_directories(whole);
+    TForm1 form(Release::current());
+    prepare(form);
+    choosePath(form);
+    form.Button_Startload->click();
+    const std::string status = "写入文件出错：" + whole.string();
+    ASSERT_TRUE(waitForStatus(form, status));
+    EXPECT_EQ(dialogs.texts().at(1), "静态文件己存在，是否重新下载？");
+    EXPECT_EQ(dialogs.texts().back(), status + "\r\n" + keptNote());
+    EXPECT_TRUE(fs::is_directory(whole));
+    EXPECT_EQ(readFile(part), contentOf(3500));
+    EXPECT_TRUE(disabledButtons(form).empty());
 }
 
 TEST_F(StaticDownloadWindowTest, ReceiverNamesNeverLeaveTheChosenFolder)
