@@ -1,0 +1,128 @@
+// The toolkit's standard dialogs speak the window's Chinese: the buttons of
+// the download question and of the delete confirmation, shown by the real
+// message boxes over the real window.
+#include "app/window/WinMain.h"
+#include "base/text/TAppLang.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/StringGrid.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/ReceiverWindowTest.h"
+#include "tools/receiver-sim/StaticStore.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using TKestrumFuncs::AppLang;
+
+// Notes the button texts of the next message box, without their mnemonic
+// marks, and closes it with its escape button.
+class BoxReader {
+public:
+    BoxReader()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text_ = box->text();
+            for (QAbstractButton* button : box->buttons())
+                texts_.push_back(button->text().remove('&'));
+            box->escapeButton()->click();
+        });
+    }
+
+    const QString& text() const { return text_; }
+
+    QStringList sorted() const
+    {
+        QStringList texts(texts_.begin(), texts_.end());
+        texts.sort();
+        return texts;
+    }
+
+private:
+    QString text_;
+    std::vector<QString> texts_;
+};
+
+class StandardDialogsLanguageTest : public ReceiverWindowTest {
+protected:
+    StandardDialogsLanguageTest() { sim.staticStore().setFiles({{"PX050123", "DAT", std::string(3000, 'x')}}); }
+
+    ~StandardDialogsLanguageTest() override
+    {
+        platform::installDialogs(&dialogs);
+        AppLang.LangType = savedLangType;
+        InstallStandardDialogLanguage();
+    }
+
+    // A press and a release on the row, as the download's choice of file is made.
+    static void clickRow(TForm1& form, int row)
+    {
+        QWidget* viewport = form.StringGrid1->viewport();
+        const QPointF at = form.StringGrid1->visualRect(form.StringGrid1->model()->index(row, 1)).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        }
+    }
+
+    // Opens the port, lists the file, selects it and chooses a folder.
+    void prepare(TForm1& form)
+    {
+        form.show();
+        openQuietly(form);
+        form.Button7Click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 1; }));
+        clickRow(form, 1);
+        dialogs.fileAnswers = {(folder.path() / "x.dat").string()};
+        form.Button_LoadClick();
+    }
+
+    TKestrumFuncs::TLangType savedLangType = AppLang.LangType;
+    platform::QtDialogs toolkitDialogs;
+};
+
+}  // namespace
+
+TEST_F(StandardDialogsLanguageTest, QuestionAndConfirmationButtonsAreInTheInterfacesChinese)
+{
+    const struct {
+        TKestrumFuncs::TLangType language;
+        QStringList yesNo;
+        QStringList okCancel;
+    } cases[] = {
+        {TKestrumFuncs::langSimplified, {"否(N)", "是(Y)"}, {"取消", "确定"}},
+        {TKestrumFuncs::langOther, {"否(N)", "是(Y)"}, {"取消", "确定"}},
+        {TKestrumFuncs::langTraditional, {"否(N)", "是(Y)"}, {"取消", "確定"}},
+    };
+    TForm1 form(Release::current());
+    prepare(form);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        AppLang.LangType = c.language;
+        InstallStandardDialogLanguage();
+        platform::installDialogs(&toolkitDialogs);
+
+        const BoxReader question;
+        form.Button_Startload->click();
+        EXPECT_TRUE(question.text().contains(QString::fromUtf8("确定用串口下载"))) << question.text().toStdString();
+        EXPECT_EQ(question.sorted(), c.yesNo);
+        const BoxReader confirmation;
+        form.Button8Click();
+        EXPECT_TRUE(confirmation.text().contains(QString::fromUtf8("是否删除以下静态文件"))) << confirmation.text().toStdString();
+        EXPECT_EQ(confirmation.sorted(), c.okCancel);
+
+        platform::installDialogs(&dialogs);
+        EXPECT_EQ(sim.received().find("$$FD"), std::string::npos) << "No and Cancel sent nothing";
+    }
+}
