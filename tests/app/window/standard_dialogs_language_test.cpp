@@ -6,12 +6,12 @@
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/StringGrid.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/GridClicks.h"
 #include "tests/support/ReceiverWindowTest.h"
 #include "tools/receiver-sim/StaticStore.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -64,18 +64,6 @@ protected:
         InstallStandardDialogLanguage();
     }
 
-    // A press and a release on the row, as the download's choice of file is made.
-    static void clickRow(TForm1& form, int row)
-    {
-        QWidget* viewport = form.StringGrid1->viewport();
-        const QPointF at = form.StringGrid1->visualRect(form.StringGrid1->model()->index(row, 1)).center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-            QCoreApplication::sendEvent(viewport, &event);
-        }
-    }
-
     // Opens the port, lists the file, selects it and chooses a folder.
     void prepare(TForm1& form)
     {
@@ -83,7 +71,7 @@ protected:
         openQuietly(form);
         form.Button7Click();
         ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 1; }));
-        clickRow(form, 1);
+        clickCell(*form.StringGrid1, 1, 1);
         dialogs.fileAnswers = {(folder.path() / "x.dat").string()};
         form.Button_LoadClick();
     }
