@@ -1,6 +1,6 @@
 // The toolkit's standard dialogs speak the window's Chinese: the buttons of
-// the download question and of the delete confirmation, shown by the real
-// message boxes over the real window.
+// the download question and of the delete confirmation, and the firmware
+// file chooser, shown by the real dialogs over the real window.
 #include "app/window/WinMain.h"
 #include "base/text/TAppLang.h"
 #include "platform/qt/QtDialogs.h"
@@ -11,6 +11,8 @@
 #include "tools/receiver-sim/StaticStore.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -53,6 +55,27 @@ private:
     std::vector<QString> texts_;
 };
 
+// Notes the caption of the next file chooser's folder list and closes it.
+class ChooserReader {
+public:
+    ChooserReader()
+    {
+        QTimer::singleShot(0, [this] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!chooser)
+                return;
+            if (const auto* label = chooser->findChild<QLabel*>("lookInLabel"))
+                lookIn_ = label->text();
+            chooser->reject();
+        });
+    }
+
+    const QString& lookIn() const { return lookIn_; }
+
+private:
+    QString lookIn_;
+};
+
 class StandardDialogsLanguageTest : public ReceiverWindowTest {
 protected:
     StandardDialogsLanguageTest() { sim.staticStore().setFiles({{"PX050123", "DAT", std::string(3000, 'x')}}); }
@@ -82,16 +105,17 @@ protected:
 
 }  // namespace
 
-TEST_F(StandardDialogsLanguageTest, QuestionAndConfirmationButtonsAreInTheInterfacesChinese)
+TEST_F(StandardDialogsLanguageTest, ButtonsAndFileChooserSpeakTheInterfacesChinese)
 {
     const struct {
         TKestrumFuncs::TLangType language;
         QStringList yesNo;
         QStringList okCancel;
+        const char* lookIn;
     } cases[] = {
-        {TKestrumFuncs::langSimplified, {"否(N)", "是(Y)"}, {"取消", "确定"}},
-        {TKestrumFuncs::langOther, {"否(N)", "是(Y)"}, {"取消", "确定"}},
-        {TKestrumFuncs::langTraditional, {"否(N)", "是(Y)"}, {"取消", "確定"}},
+        {TKestrumFuncs::langSimplified, {"否(N)", "是(Y)"}, {"取消", "确定"}, "查找范围："},
+        {TKestrumFuncs::langOther, {"否(N)", "是(Y)"}, {"取消", "确定"}, "查找范围："},
+        {TKestrumFuncs::langTraditional, {"否(N)", "是(Y)"}, {"取消", "確定"}, "尋找於："},
     };
     TForm1 form(Release::current());
     prepare(form);
@@ -109,6 +133,10 @@ TEST_F(StandardDialogsLanguageTest, QuestionAndConfirmationButtonsAreInTheInterf
         form.Button8Click();
         EXPECT_TRUE(confirmation.text().contains(QString::fromUtf8("是否删除以下静态文件"))) << confirmation.text().toStdString();
         EXPECT_EQ(confirmation.sorted(), c.okCancel);
+
+        const ChooserReader chooser;
+        form.Button3Click();
+        EXPECT_EQ(chooser.lookIn(), QString::fromUtf8(c.lookIn));
 
         platform::installDialogs(&dialogs);
         EXPECT_EQ(sim.received().find("$$FD"), std::string::npos) << "No and Cancel sent nothing";
