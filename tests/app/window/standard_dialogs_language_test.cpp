@@ -18,11 +18,22 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
 
 using TKestrumFuncs::AppLang;
+
+// Runs `use` on the next modal dialog once it is up, when it is a Dialog.
+template <class Dialog>
+void onNextModal(std::function<void(Dialog&)> use)
+{
+    QTimer::singleShot(0, [use] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            use(*dialog);
+    });
+}
 
 // Notes the button texts of the next message box, without their mnemonic
 // marks, and closes it with its escape button.
@@ -30,14 +41,11 @@ class BoxReader {
 public:
     BoxReader()
     {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            text_ = box->text();
-            for (QAbstractButton* button : box->buttons())
+        onNextModal<QMessageBox>([this](QMessageBox& box) {
+            text_ = box.text();
+            for (QAbstractButton* button : box.buttons())
                 texts_.push_back(button->text().remove('&'));
-            box->escapeButton()->click();
+            box.escapeButton()->click();
         });
     }
 
@@ -60,13 +68,10 @@ class ChooserReader {
 public:
     ChooserReader()
     {
-        QTimer::singleShot(0, [this] {
-            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!chooser)
-                return;
-            if (const auto* label = chooser->findChild<QLabel*>("lookInLabel"))
+        onNextModal<QFileDialog>([this](QFileDialog& chooser) {
+            if (const auto* label = chooser.findChild<QLabel*>("lookInLabel"))
                 lookIn_ = label->text();
-            chooser->reject();
+            chooser.reject();
         });
     }
 
