@@ -71,9 +71,10 @@ bool isPresentUart(const fs::path& entry)
 std::vector<MachineSerialDevice> machineSerialDevices()
 {
     std::vector<MachineSerialDevice> devices;
+    const fs::path classDir = directoryFrom(TtyClassDirVariable, "/sys/class/tty");
     const fs::path deviceDir = directoryFrom(TtyDeviceDirVariable, "/dev");
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directoryFrom(TtyClassDirVariable, "/sys/class/tty"), ec)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(classDir, ec)) {
         const std::string name = entry.path().filename().string();
         const fs::path device = deviceDir / name;
         if (!fs::exists(entry.path() / "device", ec) || !fs::exists(device, ec))
