@@ -85,4 +85,11 @@ std::vector<ComPort> ComPortRegistry::number(const std::vector<ComLinkEntry>& li
     return table;
 }
 
+void ComPortRegistry::forget()
+{
+    std::lock_guard lock(mutex_);
+    owners_.clear();
+    deviceNumbers_.clear();
+}
+
 }  // namespace platform

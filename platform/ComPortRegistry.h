@@ -44,6 +44,8 @@ public:
     // Gives numbers to what was not seen before and returns the present
     // ports in number order. Safe to call from any thread.
     std::vector<ComPort> number(const std::vector<ComLinkEntry>& links, const std::vector<MachineSerialDevice>& devices);
+    // Forgets every number given, as if nothing had been seen yet.
+    void forget();
 
 private:
     bool claimForLink(const ComLinkEntry& link);

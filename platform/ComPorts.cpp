@@ -115,6 +115,11 @@ std::optional<std::string> comPortDevice(int portNumber)
     return std::nullopt;
 }
 
+void forgetComPortNumbers()
+{
+    processRegistry().forget();
+}
+
 int comPortNumberOf(const std::string& path)
 {
     const std::string prefix = "\\\\.\\";

@@ -29,6 +29,10 @@ std::vector<std::string> listComPorts();
 // The device file behind COMn, or nothing when there is no such port now.
 std::optional<std::string> comPortDevice(int portNumber);
 
+// Starts the numbering afresh, as a new process does. For tests, which list
+// ports for many windows' worth of machines in one process.
+void forgetComPortNumbers();
+
 // n of a device path "\\.\COMn" or a name "COMn"; 0 when it names no port.
 int comPortNumberOf(const std::string& path);
 
