@@ -1,12 +1,9 @@
 #include "platform/ComPorts.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -29,27 +26,36 @@ int numberAfterCom(const std::string& name)
     return n;
 }
 
-std::string canonicalOrSelf(const std::string& path)
+std::string canonicalOrSelf(const fs::path& path)
 {
     std::error_code ec;
     const fs::path canonical = fs::canonical(path, ec);
-    return ec ? path : canonical.string();
+    return ec ? path.string() : canonical.string();
 }
 
-// Links COMn of the COM directory whose target exists.
-std::vector<ComPort> comDirLinks()
+fs::path directoryFrom(const char* variable, const char* fallback)
 {
-    std::vector<ComPort> links;
+    const char* dir = std::getenv(variable);
+    return dir && *dir ? fs::path(dir) : fs::path(fallback);
+}
+
+// Links COMn of the COM directory, also those whose target is missing.
+std::vector<ComLinkEntry> comDirLinks()
+{
+    std::vector<ComLinkEntry> links;
     const char* dir = std::getenv(ComDirVariable);
     if (!dir || !*dir)
         return links;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
         const int n = numberAfterCom(entry.path().filename().string());
-        if (n > 0 && fs::exists(entry.path(), ec))
-            links.push_back({n, entry.path().string()});
+        if (n == 0)
+            continue;
+        std::optional<std::string> target;
+        if (fs::exists(entry.path(), ec))
+            target = canonicalOrSelf(entry.path());
+        links.push_back({n, entry.path().string(), target});
     }
-    std::sort(links.begin(), links.end(), [](const ComPort& a, const ComPort& b) { return a.number < b.number; });
     return links;
 }
 
@@ -62,75 +68,35 @@ bool isPresentUart(const fs::path& entry)
     return !(type >> value) || value != 0;
 }
 
-fs::path ttyClassDir()
+std::vector<MachineSerialDevice> machineSerialDevices()
 {
-    const char* dir = std::getenv(TtyClassDirVariable);
-    return dir && *dir ? fs::path(dir) : fs::path("/sys/class/tty");
-}
-
-std::vector<std::string> machineSerialDevices()
-{
-    std::vector<std::string> names;
+    std::vector<MachineSerialDevice> devices;
+    const fs::path classDir = directoryFrom(TtyClassDirVariable, "/sys/class/tty");
+    const fs::path deviceDir = directoryFrom(TtyDeviceDirVariable, "/dev");
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(ttyClassDir(), ec)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(classDir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!fs::exists(entry.path() / "device", ec) || !fs::exists("/dev/" + name, ec))
+        const fs::path device = deviceDir / name;
+        if (!fs::exists(entry.path() / "device", ec) || !fs::exists(device, ec))
             continue;
         if (name.rfind("ttyS", 0) == 0 && !isPresentUart(entry.path()))
             continue;
-        names.push_back(name);
+        devices.push_back({name, canonicalOrSelf(device), canonicalOrSelf(entry.path())});
     }
-    return names;
+    return devices;
 }
 
-// Sort key of a device name: its group, its name without the number, the number.
-std::tuple<int, std::string, long> deviceOrder(const std::string& name)
+ComPortRegistry& processRegistry()
 {
-    std::size_t digits = name.size();
-    while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
-        --digits;
-    const std::string stem = name.substr(0, digits);
-    const long number = digits < name.size() ? std::atol(name.c_str() + digits) : -1;
-    static const char* const groups[] = {"ttyS", "ttyAMA", "ttyUSB", "ttyACM"};
-    int group = 4;
-    for (int i = 0; i < 4; ++i)
-        if (stem == groups[i])
-            group = i;
-    return {group, stem, number};
+    static ComPortRegistry registry;
+    return registry;
 }
 
 }  // namespace
 
-std::vector<ComPort> numberComPorts(const std::vector<ComPort>& links, const std::vector<std::string>& machineDevices)
-{
-    std::vector<std::string> devices = machineDevices;
-    std::sort(devices.begin(), devices.end(),
-              [](const std::string& a, const std::string& b) { return deviceOrder(a) < deviceOrder(b); });
-
-    std::set<int> taken;
-    std::set<std::string> linkedDevices;
-    for (const ComPort& link : links) {
-        taken.insert(link.number);
-        linkedDevices.insert(canonicalOrSelf(link.device));
-    }
-
-    std::vector<ComPort> table = links;
-    int next = 1;
-    for (const std::string& name : devices) {
-        const std::string device = "/dev/" + name;
-        if (linkedDevices.count(canonicalOrSelf(device)))
-            continue;
-        while (taken.count(next))
-            ++next;
-        table.push_back({next++, device});
-    }
-    std::sort(table.begin(), table.end(), [](const ComPort& a, const ComPort& b) { return a.number < b.number; });
-    return table;
-}
-
 std::vector<ComPort> comPortTable()
 {
-    return numberComPorts(comDirLinks(), machineSerialDevices());
+    return processRegistry().number(comDirLinks(), machineSerialDevices());
 }
 
 std::vector<std::string> listComPorts()
@@ -147,6 +113,11 @@ std::optional<std::string> comPortDevice(int portNumber)
         if (port.number == portNumber)
             return port.device;
     return std::nullopt;
+}
+
+void forgetComPortNumbers()
+{
+    processRegistry().forget();
 }
 
 int comPortNumberOf(const std::string& path)

@@ -1,10 +1,11 @@
 #pragma once
-// Port names "COMn" on this machine. A name resolves first through the link
-// COMn in the directory named by ROVANTA_COM_DIR, then through the machine's
-// serial devices (/sys/class/tty entries backed by hardware), which take the
-// numbers the links leave free, lowest first, in this order: ttyS, ttyAMA,
-// ttyUSB, ttyACM, then any other, each group by its device number. A device
-// that a link already names keeps only the link's name.
+// Port names "COMn" on this machine: the links COMn in the directory named by
+// ROVANTA_COM_DIR, and the machine's serial devices (/sys/class/tty entries
+// backed by hardware). Every look-up numbers what appeared since the last one
+// through one registry for the whole process (ComPortRegistry.h), so a name
+// keeps its device while the program runs.
+#include "platform/ComPortRegistry.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,26 +16,24 @@ inline constexpr const char* ComDirVariable = "ROVANTA_COM_DIR";
 // Where the machine's serial devices are looked for; /sys/class/tty when
 // unset. Tests point it at an empty folder to see a machine without ports.
 inline constexpr const char* TtyClassDirVariable = "ROVANTA_TTY_CLASS_DIR";
+// Where the device files of those entries are; /dev when unset. Tests point
+// it at links to pseudo-terminals that stand for the machine's devices.
+inline constexpr const char* TtyDeviceDirVariable = "ROVANTA_TTY_DEVICE_DIR";
 
-struct ComPort {
-    int number;          // the n of COMn
-    std::string device;  // the device file
-};
-
-// Every present port, in numbering order.
+// Every present port, in number order.
 std::vector<ComPort> comPortTable();
 
-// Every present port as "COMn", in numbering order.
+// Every present port as "COMn", in number order.
 std::vector<std::string> listComPorts();
 
-// The device file behind COMn, or nothing when there is no such port.
+// The device file behind COMn, or nothing when there is no such port now.
 std::optional<std::string> comPortDevice(int portNumber);
+
+// Starts the numbering afresh, as a new process does. For tests, which list
+// ports for many windows' worth of machines in one process.
+void forgetComPortNumbers();
 
 // n of a device path "\\.\COMn" or a name "COMn"; 0 when it names no port.
 int comPortNumberOf(const std::string& path);
-
-// The numbering rule on its own: links keep their numbers, the machine's
-// devices (names such as "ttyUSB0", in any order) fill the free ones.
-std::vector<ComPort> numberComPorts(const std::vector<ComPort>& links, const std::vector<std::string>& machineDevices);
 
 }  // namespace platform

@@ -36,4 +36,10 @@ void traceSwallowedException(const char* where)
     }
 }
 
+void traceNote(const char* note)
+{
+    if (debugTracing())
+        std::fprintf(stderr, "rovanta: %s\n", note);
+}
+
 }  // namespace platform

@@ -1,8 +1,9 @@
 #pragma once
 // Traces for finding out why a port misbehaves: with the environment
-// variable ROVANTA_DEBUG set, every failed system call of the serial device
-// and every exception the engine swallowed from a handler is written to
-// stderr, one line each. Without it nothing is written.
+// variable ROVANTA_DEBUG set, every failed system call of the serial device,
+// every exception the engine swallowed from a handler and every COM link
+// left out is written to stderr, one line each. Without it nothing is
+// written.
 #include <system_error>
 
 namespace platform {
@@ -19,5 +20,8 @@ std::error_code failedCall(const char* call);
 // For a catch block that swallows what a handler threw: traced as
 // "rovanta: <where> swallowed an exception: <what>".
 void traceSwallowedException(const char* where);
+
+// Traced as "rovanta: <note>".
+void traceNote(const char* note);
 
 }  // namespace platform

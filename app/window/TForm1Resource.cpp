@@ -40,9 +40,13 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, cons
     return placed(new QPushButton(qtText(caption), parent), name, geometry);
 }
 
+// Laid out from the top, so a text with a line break shows its first line
+// whole in a one-line label instead of being cut through the middle.
 QLabel* label(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
 {
-    return placed(new QLabel(qtText(caption), parent), name, geometry);
+    QLabel* control = placed(new QLabel(qtText(caption), parent), name, geometry);
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return control;
 }
 
 QLineEdit* edit(QWidget* parent, const char* name, const char* text, const QRect& geometry)

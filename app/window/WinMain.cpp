@@ -3,11 +3,21 @@
 #include "app/window/Unit1.h"
 #include "app/window/Unit2.h"
 #include "app/window/Unit3.h"
+#include "base/text/TAppLang.h"
+#include "platform/DebugTrace.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtGuiQueue.h"
+#include "platform/qt/ToolkitTranslation.h"
 
 #include <QTimer>
+
+void InstallStandardDialogLanguage()
+{
+    using namespace TKestrumFuncs;
+    if (!platform::installToolkitTranslation(AppLang.LangType == langTraditional))
+        platform::traceNote("the toolkit's Chinese translation is missing, so standard dialogs speak English");
+}
 
 int WinMain(int argc, char** argv, const Release& release, const std::function<void()>& whenShown)
 {
@@ -15,6 +25,7 @@ int WinMain(int argc, char** argv, const Release& release, const std::function<v
     platform::QtDialogs dialogs;
     platform::installDialogs(&dialogs);
     platform::installQtGuiQueue();
+    InstallStandardDialogLanguage();
     try {
         application.SetTitle(ApplicationTitle);
         TForm1 Form1(release);

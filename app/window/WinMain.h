@@ -9,3 +9,8 @@
 // window closes. whenShown, if given, runs once the main window is shown.
 // Returns 0 in every case; an exception that escapes is shown to the user.
 int WinMain(int argc, char** argv, const Release& release, const std::function<void()>& whenShown = {});
+
+// Puts the toolkit's standard dialogs (message box buttons, file dialogs) in
+// Chinese, as the window's own texts are in every locale: traditional when
+// the interface language is traditional Chinese, simplified otherwise.
+void InstallStandardDialogLanguage();

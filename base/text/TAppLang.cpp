@@ -11,9 +11,6 @@ namespace {
 constexpr std::uint8_t charsetAnsi = 0;
 constexpr std::uint8_t charsetGb2312 = 134;
 constexpr std::uint8_t charsetBig5 = 136;
-constexpr TLangType langOther = 1;
-constexpr TLangType langSimplified = 2;
-constexpr TLangType langTraditional = 3;
 constexpr TDetectType detectByHand = 1;
 
 bool isGbkLead(unsigned char byte)

@@ -14,6 +14,9 @@ namespace TKestrumFuncs {
 // 1 other language, 2 simplified Chinese (GBK), 3 traditional Chinese
 // (Big5); any other value behaves as 1.
 using TLangType = std::uint8_t;
+inline constexpr TLangType langOther = 1;
+inline constexpr TLangType langSimplified = 2;
+inline constexpr TLangType langTraditional = 3;
 // 1: the language was set by hand; any other value: derived from LangId.
 using TDetectType = std::uint8_t;
 

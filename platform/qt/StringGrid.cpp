@@ -1,6 +1,9 @@
 #include "platform/qt/StringGrid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -31,6 +34,34 @@ void StringGrid::SetCells(int col, int row, const QString& text)
         setItem(row, col, cell);
     }
     cell->setText(text);
+    widenColumnFor(*cell);
+}
+
+void StringGrid::widenColumnFor(const QTableWidgetItem& cell)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int gridLine = showGrid() ? 1 : 0;
+    const int needed = itemDelegate()->sizeHint(option, indexFromItem(&cell)).width() + gridLine;
+    if (needed > columnWidth(cell.column()))
+        setColumnWidth(cell.column(), needed);
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex target = QTableWidget::moveCursor(action, modifiers);
+    if (!target.isValid() || rowCount() < 2 || columnCount() < 2)
+        return {};
+    return model()->index(std::max(target.row(), 1), std::max(target.column(), 1));
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (rowAt(event->position().toPoint().y()) == 0) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
 }
 
 void StringGrid::styleFixedCell(QTableWidgetItem& cell, int col, int row) const

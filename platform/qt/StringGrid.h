@@ -1,7 +1,9 @@
 #pragma once
 // The class library's string grid: cells addressed (column, row), with the
 // first row and the first column fixed (headers drawn like buttons, not
-// editable, not selectable).
+// editable, not selectable, never reached with the keyboard; a click on the
+// first row does nothing). A column is widened when a text needs more room
+// in the grid's font, never narrowed.
 #include <QTableWidget>
 
 namespace platform {
@@ -21,8 +23,13 @@ public:
     // Selects whole rows, several at a time.
     void SetRowSelect(bool rowSelect);
 
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void styleFixedCell(QTableWidgetItem& item, int col, int row) const;
+    void widenColumnFor(const QTableWidgetItem& cell);
 };
 
 }  // namespace platform

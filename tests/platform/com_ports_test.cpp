@@ -18,31 +18,79 @@ bool contains(const std::vector<std::string>& names, const std::string& name)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A machine device as the scan finds it: its name, its device file and, as
+// its identity, its place in sysfs.
+MachineSerialDevice machine(const std::string& name, const std::string& place = "pci0")
+{
+    return {name, "/dev/" + name, "/sys/devices/" + place + "/" + name};
+}
+
+ComLinkEntry link(int number, std::optional<std::string> target)
+{
+    return {number, "/run/com/COM" + std::to_string(number), std::move(target)};
+}
+
+std::vector<std::pair<int, std::string>> numbered(const std::vector<ComPort>& table)
+{
+    std::vector<std::pair<int, std::string>> pairs;
+    for (const ComPort& port : table)
+        pairs.emplace_back(port.number, port.device);
+    return pairs;
+}
+
 }  // namespace
 
 TEST(ComPorts, MachineDevicesFillTheNumbersTheLinksLeaveFreeInAFixedOrder)
 {
-    const std::vector<ComPort> table = numberComPorts(
-        {{2, "/dev/pts/55"}, {4, "/dev/pts/56"}},
-        {"ttyUSB1", "ttyACM0", "ttyS1", "ttyUSB0", "ttyXRUSB0", "ttyAMA0", "ttyS0", "ttyUSB10", "ttyUSB2"});
+    ComPortRegistry registry;
+    std::vector<MachineSerialDevice> devices;
+    for (const char* name : {"ttyUSB1", "ttyACM0", "ttyS1", "ttyUSB0", "ttyXRUSB0", "ttyAMA0", "ttyS0", "ttyUSB10", "ttyUSB2"})
+        devices.push_back(machine(name));
     const std::vector<std::pair<int, std::string>> want = {
-        {1, "/dev/ttyS0"},   {2, "/dev/pts/55"},  {3, "/dev/ttyS1"},    {4, "/dev/pts/56"},      {5, "/dev/ttyAMA0"},
-        {6, "/dev/ttyUSB0"}, {7, "/dev/ttyUSB1"}, {8, "/dev/ttyUSB2"}, {9, "/dev/ttyUSB10"}, {10, "/dev/ttyACM0"},
-        {11, "/dev/ttyXRUSB0"}};
-    ASSERT_EQ(table.size(), want.size());
-    for (std::size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(table[i].number, want[i].first);
-        EXPECT_EQ(table[i].device, want[i].second);
-    }
+        {1, "/dev/ttyS0"},   {2, "/run/com/COM2"}, {3, "/dev/ttyS1"},    {4, "/run/com/COM4"}, {6, "/dev/ttyAMA0"},
+        {7, "/dev/ttyUSB0"}, {8, "/dev/ttyUSB1"},  {9, "/dev/ttyUSB2"},  {10, "/dev/ttyUSB10"}, {11, "/dev/ttyACM0"},
+        {12, "/dev/ttyXRUSB0"}};
+    // COM5 reaches nothing, yet its number stays the link's.
+    EXPECT_EQ(numbered(registry.number({link(4, "/dev/pts/56"), link(5, std::nullopt), link(2, "/dev/pts/55")}, devices)), want);
+}
+
+// One registry through a run: each step is what a scan found and what the
+// port list is then.
+TEST(ComPorts, ANameKeepsItsDeviceWhileTheProgramRuns)
+{
+    ComPortRegistry registry;
+    const struct {
+        const char* what;
+        std::vector<ComLinkEntry> links;
+        std::vector<MachineSerialDevice> devices;
+        std::vector<std::pair<int, std::string>> want;
+    } steps[] = {
+        {"first sight", {link(1, "/dev/pts/3")}, {machine("ttyUSB0", "usb-1"), machine("ttyUSB1", "usb-2")},
+         {{1, "/run/com/COM1"}, {2, "/dev/ttyUSB0"}, {3, "/dev/ttyUSB1"}}},
+        {"the link's receiver ended and the first adapter was unplugged", {link(1, std::nullopt)},
+         {machine("ttyUSB1", "usb-2")}, {{3, "/dev/ttyUSB1"}}},
+        {"a machine port and another adapter, under the free tty name, appear", {},
+         {machine("ttyS0"), machine("ttyUSB0", "usb-3"), machine("ttyUSB1", "usb-2")},
+         {{3, "/dev/ttyUSB1"}, {4, "/dev/ttyS0"}, {5, "/dev/ttyUSB0"}}},
+        {"the first adapter comes back where it was under another tty name, as a new device", {},
+         {machine("ttyS0"), machine("ttyUSB0", "usb-3"), machine("ttyUSB2", "usb-1"), machine("ttyUSB1", "usb-2")},
+         {{3, "/dev/ttyUSB1"}, {4, "/dev/ttyS0"}, {5, "/dev/ttyUSB0"}, {6, "/dev/ttyUSB2"}}},
+        {"the link comes back to a new receiver", {link(1, "/dev/pts/9")}, {machine("ttyS0")},
+         {{1, "/run/com/COM1"}, {4, "/dev/ttyS0"}}},
+        {"a link names a number a machine device has", {link(4, "/dev/pts/9"), link(7, "/dev/pts/10")}, {machine("ttyS0")},
+         {{4, "/dev/ttyS0"}, {7, "/run/com/COM7"}}},
+        {"a device comes after every number given; a known one keeps its own", {},
+         {machine("ttyACM0"), machine("ttyUSB1", "usb-2")}, {{3, "/dev/ttyUSB1"}, {8, "/dev/ttyACM0"}}},
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(numbered(registry.number(step.links, step.devices)), step.want) << step.what;
 }
 
 TEST(ComPorts, DeviceNamedByALinkKeepsOnlyTheLinksName)
 {
-    PtyPair pty;
-    const std::string ptsName = pty.slavePath().substr(5);  // "pts/N"
-    const std::vector<ComPort> table = numberComPorts({{9, pty.slavePath()}}, {ptsName});
-    ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table[0].number, 9);
+    ComPortRegistry registry;
+    const std::vector<ComPort> table = registry.number({link(9, "/dev/ttyUSB0")}, {machine("ttyUSB0")});
+    EXPECT_EQ(numbered(table), (std::vector<std::pair<int, std::string>>{{9, "/run/com/COM9"}}));
 }
 
 TEST(ComPorts, LinksOfTheComDirectoryNameThePorts)

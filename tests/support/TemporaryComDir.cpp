@@ -21,6 +21,7 @@ TemporaryComDir::TemporaryComDir()
         hadPrevious_ = true;
     }
     ::setenv(platform::ComDirVariable, path_.c_str(), 1);
+    platform::forgetComPortNumbers();
 }
 
 TemporaryComDir::~TemporaryComDir()

@@ -1,7 +1,8 @@
 #pragma once
 // A temporary directory of COM links (COM1, COM2, ...) named by
 // ROVANTA_COM_DIR while the object lives, so tests pin port names to the
-// devices they choose.
+// devices they choose. Port numbering starts afresh with it, as in a new
+// process, whatever tests ran before in this one.
 #include <string>
 
 namespace testsupport {

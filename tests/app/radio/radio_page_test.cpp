@@ -62,7 +62,6 @@ class RadioPageTest : public ::testing::TestWithParam<const Release*> {
 protected:
     RadioPageTest()
     {
-        comName = sim.publish(comDir.path());
         sim.start();
         form.UnlockDialog = &unlockDialog;
     }
@@ -115,7 +114,9 @@ protected:
     ScriptedDialogs dialogs;
     testsupport::TemporaryComDir comDir;
     receiver_sim::ReceiverSimulator sim;
-    std::string comName;
+    // Published before the window lists the ports, as a receiver plugged in
+    // before the program starts.
+    std::string comName = sim.publish(comDir.path());
     TForm1 form{*GetParam()};
     TForm2 unlockDialog;
 };
