@@ -7,8 +7,8 @@
 //
 //   engine_bench [rounds=5] [idle seconds=10]
 #include "comm/TComm32.h"
-#include "platform/Event.h"
-#include "platform/SerialTypes.h"
+#include "platform/events/Event.h"
+#include "platform/serial/SerialTypes.h"
 #include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"

@@ -3,7 +3,7 @@
 // user-interface language, and beside them the system's own error where a
 // system call failed (empty otherwise), so a caller can tell a port it may
 // not open from one that is busy.
-#include "platform/Exception.h"
+#include "platform/text/Exception.h"
 
 #include <cstdint>
 #include <system_error>

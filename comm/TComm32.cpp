@@ -1,8 +1,8 @@
 #include "comm/TComm32.h"
 
-#include "platform/DebugTrace.h"
-#include "platform/PosixSerialDevice.h"
-#include "platform/Tick.h"
+#include "platform/serial/DebugTrace.h"
+#include "platform/serial/PosixSerialDevice.h"
+#include "platform/system/Tick.h"
 
 #include <cstdio>
 #include <cstring>

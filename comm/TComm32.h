@@ -23,9 +23,9 @@
 //   be called from any thread.
 #include "comm/EComm32Error.h"
 #include "comm/TCommQueue.h"
-#include "platform/Event.h"
-#include "platform/SerialDevice.h"
-#include "platform/SerialTypes.h"
+#include "platform/events/Event.h"
+#include "platform/serial/SerialDevice.h"
+#include "platform/serial/SerialTypes.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "comm/TCommPackage.h"
 
-#include "platform/DebugTrace.h"
+#include "platform/serial/DebugTrace.h"
 
 #include <algorithm>
 #include <cstring>

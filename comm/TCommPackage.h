@@ -21,7 +21,7 @@
 #include "comm/TComm32.h"
 #include "comm/TCommPackageQueue.h"
 #include "comm/TPackageRecord.h"
-#include "platform/Event.h"
+#include "platform/events/Event.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "comm/TCommSerialPortInfo.h"
 
-#include "platform/ComPorts.h"
-#include "platform/Exception.h"
+#include "platform/serial/ComPorts.h"
+#include "platform/text/Exception.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // order, for the port choice of the settings dialog; COM1 to COM4 when the
 // system names none.
 #include "base/text/TKestrumStringList.h"
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,7 @@ public:
     // Exception when they cannot be read.
     using TPortSource = std::function<std::vector<AnsiString>()>;
 
-    // Lists the ports this machine numbers (platform/ComPorts.h).
+    // Lists the ports this machine numbers (platform/serial/ComPorts.h).
     TCommSerialPortInfo();
     explicit TCommSerialPortInfo(TPortSource source);
     virtual ~TCommSerialPortInfo();

@@ -26,7 +26,7 @@
 #include "comm/TComm32.h"
 #include "comm/TCommPackage.h"
 #include "comm/TZelCommFrameSettings.h"
-#include "platform/GuiQueue.h"
+#include "platform/events/GuiQueue.h"
 
 #include <atomic>
 #include <cstdint>

@@ -28,8 +28,8 @@
 // maps to a private-use code point or maps one way only, and a Big5 code that
 // does not decode back to the same character, are treated as absent. The
 // trail byte 0x7F, which no GBK code has, gets the fallback too.
-#include "platform/CodePageConverter.h"
-#include "platform/SingleCharacter.h"
+#include "platform/text/CodePageConverter.h"
+#include "platform/text/SingleCharacter.h"
 
 #include <unicode/uversion.h>
 

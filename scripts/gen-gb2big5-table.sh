@@ -23,8 +23,8 @@ read_variants() {
 
 # shellcheck disable=SC2046
 g++ -std=c++20 -O1 -Wall -Wextra -I"$root" \
-  "$root/scripts/gen-gb2big5-table.cpp" "$root/platform/CodePageConverter.cpp" \
-  "$root/platform/SingleCharacter.cpp" \
+  "$root/scripts/gen-gb2big5-table.cpp" "$root/platform/text/CodePageConverter.cpp" \
+  "$root/platform/text/SingleCharacter.cpp" \
   $(pkg-config --cflags --libs icu-uc) -o "$work/gen-gb2big5-table"
 
 read_variants | "$work/gen-gb2big5-table" > "$work/Gb2Big5Table.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The earlier release's instrument information ("$$SI" reply) and the
 // module captions it sets.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "app/link/Base64Codec.h"
 
-#include "platform/Exception.h"
+#include "platform/text/Exception.h"
 
 #include <array>
 #include <cstring>

@@ -2,7 +2,7 @@
 // The application's Base64 coder (standard alphabet, "=" padding). It turns
 // the modem's login text into the form the receiver stores and back. One
 // object per use: the decoder's bit writer keeps its state between calls.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // copied byte by byte, cut at the field's width, and the rest of the field
 // keeps the record's 0x00 padding (a text that fills its field has no
 // terminator).
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The two identification replies, their fields by frame offset, and the
 // texts the window makes of them.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 #include <optional>

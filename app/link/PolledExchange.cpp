@@ -2,7 +2,7 @@
 
 #include "app/link/ReceiverLink.h"
 #include "comm/TZelCustomCommDevice.h"
-#include "platform/Tick.h"
+#include "platform/system/Tick.h"
 
 #include <algorithm>
 #include <optional>

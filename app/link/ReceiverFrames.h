@@ -4,7 +4,7 @@
 //
 // A "$$" frame: "$$", two type letters, a 16-bit little-endian data length,
 // the data, the XOR of every byte before it, CR LF (data length + 9 bytes).
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "app/link/ReceiverLink.h"
 
 #include "comm/TZelCustomCommDevice.h"
-#include "platform/Exception.h"
-#include "platform/TextCodec.h"
+#include "platform/text/Exception.h"
+#include "platform/text/TextCodec.h"
 
 namespace ReceiverLink {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How the reply dispatcher tells the receiver's replies apart by their first
 // bytes, and what of a package it echoes as text.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <string_view>

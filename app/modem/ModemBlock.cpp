@@ -4,8 +4,8 @@
 #include "app/link/FieldWriters.h"
 #include "app/link/IdentificationReplies.h"
 #include "app/link/ReceiverFrames.h"
-#include "platform/InetAddress.h"
-#include "platform/NumberConversion.h"
+#include "platform/system/InetAddress.h"
+#include "platform/text/NumberConversion.h"
 
 #include <array>
 #include <cstdio>

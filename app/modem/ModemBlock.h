@@ -4,7 +4,7 @@
 // the correction service's login as Base64, stream name, web address), the
 // APN block (GA) and the band frames (GF), built from the page's texts and
 // read back from the receiver's replies. Texts are GBK bytes.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 #include <functional>

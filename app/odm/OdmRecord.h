@@ -2,7 +2,7 @@
 // The receiver's ODM record (type WV): five 0xFF bytes, the model key (8
 // bytes), the brand (20) and, in the extended record, the model code (10).
 // Texts are GBK bytes, cut at their field's width when sent.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <optional>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // The "$$" frames of the output page: the GPRS signal test and the sound
 // switch. The board frames and text commands it sends are the link's.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 

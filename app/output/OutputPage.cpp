@@ -5,7 +5,7 @@
 
 #include "app/link/ReceiverFrames.h"
 #include "app/output/OutputCommands.h"
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QLabel>

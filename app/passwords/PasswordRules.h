@@ -2,7 +2,7 @@
 // The two passwords the receiver keeps: the remote-connection password a
 // handheld controller logs in with, sent as its MD5 digest (type IC), and
 // the WiFi password (type GY). Passwords are GBK bytes as typed.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 #include <optional>

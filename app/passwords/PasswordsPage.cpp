@@ -4,7 +4,7 @@
 #include "app/window/TForm1.h"
 
 #include "app/passwords/PasswordRules.h"
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The one check every command makes before it reaches the receiver.
 #include "app/window/TForm1.h"
 
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QLabel>

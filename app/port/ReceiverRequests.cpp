@@ -4,7 +4,7 @@
 
 #include "app/link/ReceiverLink.h"
 #include "comm/TZelCustomCommDevice.h"
-#include "platform/Tick.h"
+#include "platform/system/Tick.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QLabel>

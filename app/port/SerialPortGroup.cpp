@@ -3,10 +3,10 @@
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
-#include "platform/Exception.h"
-#include "platform/NumberConversion.h"
-#include "platform/SerialTypes.h"
-#include "platform/Tick.h"
+#include "platform/text/Exception.h"
+#include "platform/text/NumberConversion.h"
+#include "platform/serial/SerialTypes.h"
+#include "platform/system/Tick.h"
 #include "platform/qt/HourglassCursor.h"
 #include "platform/qt/WidgetText.h"
 

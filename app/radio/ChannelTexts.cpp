@@ -1,6 +1,6 @@
 #include "app/radio/ChannelTexts.h"
 
-#include "platform/FloatFormat.h"
+#include "platform/text/FloatFormat.h"
 
 namespace ChannelTexts {
 

@@ -6,7 +6,7 @@
 // included), 0x80, a command letter, 00 00, the data, the XOR of every byte
 // before it. Requests: 'c' read the channel table, 'a' write it, 'r' query
 // the air baud rate, 'p' write it; the radio answers 'd', 'b', 's', 'q'.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <array>
 #include <cstddef>

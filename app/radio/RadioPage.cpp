@@ -6,8 +6,8 @@
 #include "app/radio/ChannelTexts.h"
 #include "app/radio/RadioFrames.h"
 #include "app/window/TForm2.h"
-#include "platform/Dialogs.h"
-#include "platform/Tick.h"
+#include "platform/events/Dialogs.h"
+#include "platform/system/Tick.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"
 

@@ -7,7 +7,7 @@
 // What arrived of a download that did not complete is kept as the target's
 // name followed by ".part" (PX050123.DAT.part), so that it can never pass for
 // the whole file. Every failure is reported.
-#include "platform/PendingFile.h"
+#include "platform/system/PendingFile.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // Downloading one static data file: the file is asked for by its base name
 // and then block by block ("Ft"); what the user selected in the file grid;
 // where the file goes and whether it fits there.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <cstdint>

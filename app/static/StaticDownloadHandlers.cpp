@@ -8,8 +8,8 @@
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
-#include "platform/FreeSpace.h"
-#include "platform/LongPath.h"
+#include "platform/system/FreeSpace.h"
+#include "platform/system/LongPath.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"
 

@@ -2,7 +2,7 @@
 // The receiver's list of static data files, read page by page as FAT
 // directory entries ("FM"), deleting files or the whole store ("FD"), and
 // where the receiver stores new files ("FE").
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <cstdint>

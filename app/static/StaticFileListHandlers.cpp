@@ -3,7 +3,7 @@
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
-#include "platform/Tick.h"
+#include "platform/system/Tick.h"
 #include "platform/qt/HourglassCursor.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"

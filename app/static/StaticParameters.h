@@ -2,7 +2,7 @@
 // The static logging parameters: logging interval and elevation mask ("FJ"),
 // file-name prefix and serial ("FK"), the checks of the two visible boxes,
 // and the two replies.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 #include <optional>

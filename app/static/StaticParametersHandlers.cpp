@@ -4,8 +4,8 @@
 
 #include "app/link/FieldWriters.h"
 #include "app/static/StaticParameters.h"
-#include "platform/NumberConversion.h"
-#include "platform/Tick.h"
+#include "platform/text/NumberConversion.h"
+#include "platform/system/Tick.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 //
 // Every frame starts with "$$V": "S" for the start frame and its answer,
 // "X" for a block and its acknowledgement.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -11,7 +11,7 @@
 // usual package interval, so the next upgrade starts clean.
 #include "app/window/TForm1.h"
 
-#include "platform/Tick.h"
+#include "platform/system/Tick.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "app/window/TForm1.h"
 
 #include "app/odm/OdmRecord.h"
-#include "platform/Dialogs.h"
-#include "platform/IniFile.h"
+#include "platform/events/Dialogs.h"
+#include "platform/system/IniFile.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QCheckBox>

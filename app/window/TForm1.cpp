@@ -1,7 +1,7 @@
 #include "app/window/TForm1.h"
 
-#include "platform/ComPorts.h"
-#include "platform/LongPath.h"
+#include "platform/serial/ComPorts.h"
+#include "platform/system/LongPath.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"
 

@@ -12,7 +12,7 @@
 #include "app/upgrade/UpgradeFaults.h"
 #include "app/link/ReplyRecognition.h"
 #include "app/window/TForm1Resource.h"
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <array>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // caption, default text, items, visibility and place, in a fixed-size window.
 // TForm1 builds on it; tests compare its geometry with the window's.
 #include "comm/TZelCommDevice.h"
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "app/window/TForm2.h"
 
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/WidgetText.h"
 

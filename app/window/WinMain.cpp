@@ -4,7 +4,7 @@
 #include "app/window/Unit2.h"
 #include "app/window/Unit3.h"
 #include "base/text/TAppLang.h"
-#include "platform/DebugTrace.h"
+#include "platform/serial/DebugTrace.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtGuiQueue.h"

@@ -1,6 +1,6 @@
 #include "base/files/DateTimeX.h"
 
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 namespace TKestrumFuncs {
 

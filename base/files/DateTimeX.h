@@ -25,7 +25,7 @@ public:
     // The value survives the trip to its stamp and back (an hour of 24 or
     // more, an impossible date, or a stamp before 0001-01-01 fails).
     bool fIsValid() const;
-    // Sets the machine's local clock (platform/SystemClock.h) to this value;
+    // Sets the machine's local clock (platform/system/SystemClock.h) to this value;
     // false, touching nothing, when the value is invalid. A refused or failed
     // setting of the clock is not reported.
     bool SetToSystem() const;

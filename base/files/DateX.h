@@ -1,7 +1,7 @@
 #pragma once
 // A proleptic Gregorian calendar date with its day number (0001-01-01 = 1)
 // and its day of the week, computed in integers.
-#include "platform/TDateTime.h"
+#include "platform/system/TDateTime.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "base/files/DirectoryFuncs.h"
 
 #include "base/files/SystemPath.h"
-#include "platform/FileSystem.h"
-#include "platform/SharedStream.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/SharedStream.h"
 
 #include <cerrno>
 #include <cstring>

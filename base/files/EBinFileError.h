@@ -3,7 +3,7 @@
 // error number (errno, 0 when no system call failed) and the file, with a
 // message in the user-interface language naming all three.
 #include "base/text/TKestrumString.h"
-#include "platform/Exception.h"
+#include "platform/text/Exception.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "base/files/ShutDownWindows.h"
 
-#include "platform/PowerService.h"
+#include "platform/system/PowerService.h"
 
 namespace TBinFileFuncs {
 

@@ -1,6 +1,6 @@
 #include "base/files/SystemPath.h"
 
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace TKestrumFuncs {
 

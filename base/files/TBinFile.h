@@ -87,7 +87,7 @@ public:
     DateTimeX fGetFileTime();
     void fSetFileTime(DateTimeX value);
     // faReadOnly 0x01, faHidden 0x02, faSysFile 0x04, faDirectory 0x10,
-    // faArchive 0x20 (platform/FileSystem.h); open or closed alike.
+    // faArchive 0x20 (platform/system/FileSystem.h); open or closed alike.
     int fGetFileAttr();
     void fSetFileAttr(int attr);
 

@@ -1,8 +1,8 @@
 #include "base/files/TRelPath.h"
 
 #include "base/files/PathText.h"
-#include "platform/ProgramFile.h"
-#include "platform/SystemFolders.h"
+#include "platform/system/ProgramFile.h"
+#include "platform/system/SystemFolders.h"
 
 #include <cctype>
 #include <cstdarg>

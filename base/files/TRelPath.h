@@ -5,7 +5,7 @@
 // the program's directory as root whenever the directory lies below it.
 // One thread at a time.
 #include "base/text/TKestrumString.h"
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 
 #include <cstdint>
 
@@ -36,7 +36,7 @@ public:
     TKestrumString RootPath;
     // Ends with "\", "/" or ":" unless empty.
     TKestrumString Relative;
-    // The program's file (platform/ProgramFile.h), fixed at construction.
+    // The program's file (platform/system/ProgramFile.h), fixed at construction.
     TKestrumString ExeFullName;
 
     // Below the program's directory.

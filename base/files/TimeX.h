@@ -1,7 +1,7 @@
 #pragma once
 // A time of day with its seconds since midnight, computed in integers.
 // Hours are not bounded by 24 here.
-#include "platform/TDateTime.h"
+#include "platform/system/TDateTime.h"
 
 #include <cstdint>
 

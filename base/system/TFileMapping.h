@@ -1,8 +1,8 @@
 #pragma once
 // A named mapping object: the hold of this process on a block of memory that
-// processes share by name (see platform/SharedMemory.h for how users of one
+// processes share by name (see platform/system/SharedMemory.h for how users of one
 // name meet). Nothing is created until Open.
-#include "platform/SharedMemory.h"
+#include "platform/system/SharedMemory.h"
 
 #include <cstdint>
 

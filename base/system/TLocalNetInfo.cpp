@@ -1,6 +1,6 @@
 #include "base/system/TLocalNetInfo.h"
 
-#include "platform/HostAddresses.h"
+#include "platform/system/HostAddresses.h"
 
 namespace TKestrumFuncs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A view of a named mapping in this process's memory. It does not own the
 // mapping; a view stays readable after the mapping is closed.
-#include "platform/SharedMemory.h"
+#include "platform/system/SharedMemory.h"
 
 #include <cstddef>
 #include <cstdint>

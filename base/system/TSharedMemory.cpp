@@ -1,6 +1,6 @@
 #include "base/system/TSharedMemory.h"
 
-#include "platform/WindowActivation.h"
+#include "platform/events/WindowActivation.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "base/system/TSysInfo.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <string>
 

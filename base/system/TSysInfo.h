@@ -4,7 +4,7 @@
 // organisation. Read from the system once, on the first read of a field.
 // Texts are GBK, cut to 255 bytes at a character boundary.
 #include "base/text/TKestrumString.h"
-#include "platform/OsInfo.h"
+#include "platform/system/OsInfo.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "base/text/ChineseCharacters.h"
 
 #include "base/text/ChineseDataTables.h"
-#include "platform/CharacterTypes.h"
+#include "platform/text/CharacterTypes.h"
 
 namespace TKestrumFuncs {
 namespace {

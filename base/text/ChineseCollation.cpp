@@ -1,8 +1,8 @@
 #include "base/text/ChineseCollation.h"
 
 #include "base/text/ChineseDataTables.h"
-#include "platform/CaseMapping.h"
-#include "platform/Collation.h"
+#include "platform/text/CaseMapping.h"
+#include "platform/text/Collation.h"
 
 namespace TKestrumFuncs {
 namespace {

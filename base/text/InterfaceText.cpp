@@ -1,7 +1,7 @@
 #include "base/text/InterfaceText.h"
 
 #include "base/text/TAppLang.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 namespace TKestrumFuncs {
 

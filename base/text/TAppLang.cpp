@@ -1,7 +1,7 @@
 #include "base/text/TAppLang.h"
 
-#include "platform/Locale.h"
-#include "platform/TextCodec.h"
+#include "platform/text/Locale.h"
+#include "platform/text/TextCodec.h"
 
 #include <string>
 

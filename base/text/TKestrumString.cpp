@@ -3,9 +3,9 @@
 #include "base/text/KestrumStringStorage.h"
 #include "base/text/KestrumTextRanges.h"
 #include "base/text/TKestrumWideString.h"
-#include "platform/ByteCaseMapping.h"
-#include "platform/CaseMapping.h"
-#include "platform/WideConversion.h"
+#include "platform/text/ByteCaseMapping.h"
+#include "platform/text/CaseMapping.h"
+#include "platform/text/WideConversion.h"
 
 #include <array>
 #include <climits>

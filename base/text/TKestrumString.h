@@ -4,8 +4,8 @@
 // global _SysLocale or a private copy). Positions are 0-based; a search that
 // finds nothing gives -1.
 #include "base/text/TStringLocale.h"
-#include "platform/AnsiString.h"
-#include "platform/WideString.h"
+#include "platform/text/AnsiString.h"
+#include "platform/text/WideString.h"
 
 #include <cstdarg>
 

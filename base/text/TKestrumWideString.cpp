@@ -4,9 +4,9 @@
 #include "base/text/ChineseCollation.h"
 #include "base/text/KestrumStringStorage.h"
 #include "base/text/KestrumTextRanges.h"
-#include "platform/CaseMapping.h"
-#include "platform/WideConversion.h"
-#include "platform/WideFormat.h"
+#include "platform/text/CaseMapping.h"
+#include "platform/text/WideConversion.h"
+#include "platform/text/WideFormat.h"
 
 #include <cstring>
 #include <optional>

@@ -9,8 +9,8 @@
 // are the collation of both string classes.
 #include "base/text/TKestrumString.h"
 #include "base/text/TStringLocale.h"
-#include "platform/AnsiString.h"
-#include "platform/WideString.h"
+#include "platform/text/AnsiString.h"
+#include "platform/text/WideString.h"
 
 #include <cstdarg>
 
@@ -55,7 +55,7 @@ public:
     void SetLocale(const TStringLocale* loc);
 
     TKestrumWideString& operator+=(const TKestrumWideString& s);
-    // Formatted by the runtime's wide formatter (platform/WideFormat.h); the
+    // Formatted by the runtime's wide formatter (platform/text/WideFormat.h); the
     // result is the number of code units written, or -1 (and the empty text)
     // for a null or rejected format.
     int printf(const char16_t* fmt, ...);

@@ -1,7 +1,7 @@
 #include "base/text/TStringLocale.h"
 
-#include "platform/BidiTypes.h"
-#include "platform/Locale.h"
+#include "platform/text/BidiTypes.h"
+#include "platform/text/Locale.h"
 
 namespace TKestrumFuncs {
 namespace {

@@ -3,7 +3,7 @@
 // for conversions, the lead-byte ranges for walking double-byte text, and the
 // sort order and case rule of the wide comparisons.
 #include "base/text/LibraryStartup.h"
-#include "platform/CodePageInfo.h"
+#include "platform/text/CodePageInfo.h"
 
 #include <cstdint>
 

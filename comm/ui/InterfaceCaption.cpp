@@ -1,7 +1,7 @@
 #include "comm/ui/InterfaceCaption.h"
 
 #include "base/text/TAppLang.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/WidgetText.h"
 

@@ -1,7 +1,7 @@
 #include "comm/ui/SettingsDialog.h"
 
 #include "comm/ui/TForm_ZelCommDevice_Settings.h"
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 
 bool SettingsDialog(TZelCustomCommDevice* device, QWidget* owner, bool openAfter)
 {

@@ -2,7 +2,7 @@
 
 #include "base/system/TSysInfo.h"
 #include "comm/ui/InterfaceCaption.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QDesktopServices>

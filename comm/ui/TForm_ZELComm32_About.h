@@ -1,7 +1,7 @@
 #pragma once
 // The serial component library's about box: the component it was opened
 // for, the library's version and links, and the system it runs on.
-#include "platform/AnsiString.h"
+#include "platform/text/AnsiString.h"
 #include "platform/qt/ModalForm.h"
 
 class QFrame;

@@ -3,9 +3,9 @@
 #include "comm/TCommSerialPortInfo.h"
 #include "comm/ui/InterfaceCaption.h"
 #include "comm/ui/TForm_ZELComm32_About.h"
-#include "platform/ClassName.h"
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
+#include "platform/text/ClassName.h"
+#include "platform/events/Dialogs.h"
+#include "platform/text/Exception.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "platform/qt/Application.h"
 
-#include "platform/Dialogs.h"
-#include "platform/Exception.h"
+#include "platform/events/Dialogs.h"
+#include "platform/text/Exception.h"
 #include "platform/qt/WidgetText.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #pragma once
 // A form that runs modally through the dialogs' ShowModal. As in the class
 // library, setting a modal result other than mrNone ends the modal run.
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The dialogs on Qt widgets: message boxes, file choosers, modal forms.
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 
 namespace platform {
 

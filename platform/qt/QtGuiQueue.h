@@ -1,7 +1,7 @@
 #pragma once
 // The GUI-thread queue on Qt: a call posted from any thread runs as a queued
 // call on the thread that made the queue, through that thread's event loop.
-#include "platform/GuiQueue.h"
+#include "platform/events/GuiQueue.h"
 
 #include <memory>
 

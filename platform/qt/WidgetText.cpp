@@ -1,6 +1,6 @@
 #include "platform/qt/WidgetText.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Texts at the widgets: the program's own texts are UTF-8 in the source, the
 // texts it stores or sends are GBK bytes; widgets hold QString.
-#include "platform/AnsiString.h"
-#include "platform/Exception.h"
+#include "platform/text/AnsiString.h"
+#include "platform/text/Exception.h"
 
 #include <QString>
 #include <string>

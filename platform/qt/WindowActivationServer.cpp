@@ -1,6 +1,6 @@
 #include "platform/qt/WindowActivationServer.h"
 
-#include "platform/WindowActivation.h"
+#include "platform/events/WindowActivation.h"
 
 #include <QApplication>
 #include <QSocketNotifier>

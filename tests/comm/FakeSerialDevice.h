@@ -3,7 +3,7 @@
 // test drives a FakeLine (events to report, the lines' state) and sees what
 // the engine did to it (settings, line functions, bytes written); the line
 // outlives the device the engine opens and closes.
-#include "platform/SerialDevice.h"
+#include "platform/serial/SerialDevice.h"
 #include "tests/support/WaitUntil.h"
 
 #include <chrono>

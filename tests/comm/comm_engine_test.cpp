@@ -8,9 +8,9 @@
 #include "tests/support/WaitUntil.h"
 
 #include "base/text/TAppLang.h"
-#include "platform/DebugTrace.h"
-#include "platform/Event.h"
-#include "platform/SerialTypes.h"
+#include "platform/serial/DebugTrace.h"
+#include "platform/events/Event.h"
+#include "platform/serial/SerialTypes.h"
 
 #include <gtest/gtest.h>
 

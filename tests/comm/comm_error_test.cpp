@@ -1,7 +1,7 @@
 #include "comm/EComm32Error.h"
 
 #include "base/text/TAppLang.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The serial port list: the system's names filtered and sorted by number,
 // COM1 to COM4 when it names none.
 #include "comm/TCommSerialPortInfo.h"
-#include "platform/ComPorts.h"
-#include "platform/Exception.h"
+#include "platform/serial/ComPorts.h"
+#include "platform/text/Exception.h"
 #include "tests/support/TemporaryComDir.h"
 
 #include <gtest/gtest.h>

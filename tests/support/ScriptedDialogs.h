@@ -2,7 +2,7 @@
 // Dialogs for tests: every message is recorded and answered from a script,
 // file choosers return scripted paths, modal forms run a scripted user.
 // Constructing one installs it; destroying it uninstalls it.
-#include "platform/Dialogs.h"
+#include "platform/events/Dialogs.h"
 
 #include <deque>
 #include <functional>

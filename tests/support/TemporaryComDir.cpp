@@ -1,6 +1,6 @@
 #include "tests/support/TemporaryComDir.h"
 
-#include "platform/ComPorts.h"
+#include "platform/serial/ComPorts.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 // Tick sources for tests that wait for a protocol deadline without waiting
 // for it in real time.
-#include "platform/Tick.h"
+#include "platform/system/Tick.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/modem/ModemBlock.h"
 
 #include "app/link/ReceiverFrames.h"
-#include "platform/Exception.h"
+#include "platform/text/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/passwords/PasswordRules.h"
 
 #include "app/link/ReceiverFrames.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "app/link/ReceiverFrames.h"
 #include "app/window/Unit1.h"
 #include "base/text/TAppLang.h"
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 #include "platform/qt/QtGuiQueue.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/QtText.h"

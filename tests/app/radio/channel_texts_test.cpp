@@ -1,6 +1,6 @@
 #include "app/radio/ChannelTexts.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

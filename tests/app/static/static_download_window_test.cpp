@@ -4,7 +4,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
-#include "platform/FreeSpace.h"
+#include "platform/system/FreeSpace.h"
 #include "platform/qt/StringGrid.h"
 #include "tools/receiver-sim/StaticStore.h"
 #include "tools/receiver-sim/WireFrames.h"

@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
-#include "platform/TextCodec.h"
+#include "platform/text/Exception.h"
+#include "platform/text/TextCodec.h"
 #include "platform/qt/Application.h"
 #include "tests/support/ScriptedDialogs.h"
 

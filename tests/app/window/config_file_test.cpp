@@ -1,6 +1,6 @@
 #include "app/window/Unit1.h"
-#include "platform/IniFile.h"
-#include "platform/TextCodec.h"
+#include "platform/system/IniFile.h"
+#include "platform/text/TextCodec.h"
 #include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WorkingFolder.h"

@@ -1,5 +1,5 @@
 #include "app/window/Unit1.h"
-#include "platform/ComPorts.h"
+#include "platform/serial/ComPorts.h"
 #include "platform/qt/StringGrid.h"
 #include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 // ports, found through a tty class folder and a device folder of our own.
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ReceiverWindowTest.h"
-#include "platform/ComPorts.h"
+#include "platform/serial/ComPorts.h"
 
 #include <QComboBox>
 #include <QLabel>

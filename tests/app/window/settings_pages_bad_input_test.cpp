@@ -5,7 +5,7 @@
 // nothing.
 #include "app/link/ReceiverFrames.h"
 #include "app/passwords/PasswordRules.h"
-#include "platform/Exception.h"
+#include "platform/text/Exception.h"
 #include "tests/app/support/PageWindowTest.h"
 #include "tools/receiver-sim/WireFrames.h"
 

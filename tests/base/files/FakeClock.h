@@ -1,7 +1,7 @@
 #pragma once
 // A clock that tests install in place of the machine's: it reads a fixed
 // local time and records every setting instead of applying it.
-#include "platform/SystemClock.h"
+#include "platform/system/SystemClock.h"
 
 #include <string>
 #include <vector>

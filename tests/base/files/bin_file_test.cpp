@@ -1,7 +1,7 @@
 #include "base/files/TBinFile.h"
 
-#include "platform/FileSystem.h"
-#include "platform/TextCodec.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "tests/base/files/ScopedInterfaceLanguage.h"
 #include "tests/support/TestFolder.h"
 

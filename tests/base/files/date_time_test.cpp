@@ -1,6 +1,6 @@
 #include "base/files/DateTimeX.h"
 
-#include "platform/SystemControlOptIn.h"
+#include "platform/system/SystemControlOptIn.h"
 #include "tests/base/files/FakeClock.h"
 
 #include <gtest/gtest.h>

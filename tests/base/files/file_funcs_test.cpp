@@ -1,9 +1,9 @@
 #include "base/files/TBinFile.h"
 #include "base/files/TBinFileFuncs.h"
 
-#include "platform/FileSystem.h"
-#include "platform/PowerService.h"
-#include "platform/TextCodec.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PowerService.h"
+#include "platform/text/TextCodec.h"
 #include "tests/base/files/ScopedInterfaceLanguage.h"
 #include "tests/support/TestFolder.h"
 

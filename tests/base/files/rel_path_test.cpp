@@ -1,6 +1,6 @@
 #include "base/files/TRelPath.h"
 
-#include "platform/ProgramFile.h"
+#include "platform/system/ProgramFile.h"
 #include "tests/base/files/ScopedEnvironment.h"
 #include "tests/support/TestFolder.h"
 

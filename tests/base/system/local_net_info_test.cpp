@@ -1,6 +1,6 @@
 // The local host's name and addresses, on this machine's own resolver.
 #include "base/system/TLocalNetInfo.h"
-#include "platform/HostAddresses.h"
+#include "platform/system/HostAddresses.h"
 
 #include <gtest/gtest.h>
 

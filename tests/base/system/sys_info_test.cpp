@@ -1,7 +1,7 @@
 // System information: the Windows naming rule, the fields read once on first
 // use, and the texts cut to their fields.
 #include "base/system/TSysInfo.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

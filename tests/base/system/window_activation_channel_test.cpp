@@ -1,6 +1,6 @@
 // The channel between instances: a socket file in a folder of the user's own,
 // which nobody else can make or listen in.
-#include "platform/WindowActivation.h"
+#include "platform/events/WindowActivation.h"
 
 #include "tests/base/files/ScopedEnvironment.h"
 #include "tests/support/TestFolder.h"

@@ -1,6 +1,6 @@
 #include "base/system/TSharedMemory.h"
 
-#include "platform/WindowActivation.h"
+#include "platform/events/WindowActivation.h"
 #include "tests/base/files/ScopedEnvironment.h"
 #include "tests/support/TestFolder.h"
 #include "tests/base/system/PeerProcess.h"

@@ -1,6 +1,6 @@
 #include "base/text/TAppLang.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "tests/support/ScopedLocaleEnvironment.h"
 
 #include <gtest/gtest.h>

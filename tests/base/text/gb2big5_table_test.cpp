@@ -1,6 +1,6 @@
 #include "base/text/Gb2Big5Table.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 #include <unicode/utf8.h>

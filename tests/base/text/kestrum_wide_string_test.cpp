@@ -1,6 +1,6 @@
 #include "base/text/TKestrumWideString.h"
 
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "comm/ui/SettingsDialog.h"
 #include "comm/ui/TForm_ZELComm32_About.h"
 #include "comm/ui/TForm_ZelCommDevice_Settings.h"
-#include "platform/TextCodec.h"
+#include "platform/text/TextCodec.h"
 #include "tests/comm/ui/CaptionRendering.h"
 #include "tests/comm/ui/InterfaceLanguageScope.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 #include "comm/TZelCommDevice.h"
 #include "comm/ui/SettingsDialog.h"
 #include "comm/ui/TForm_ZelCommDevice_Settings.h"
-#include "platform/ComPorts.h"
+#include "platform/serial/ComPorts.h"
 #include "tests/comm/ui/InterfaceLanguageScope.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/PtyPair.h"
