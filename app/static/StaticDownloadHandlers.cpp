@@ -203,11 +203,9 @@ void TForm1::takeDownloadReply(std::string_view package)
     Timer2->start();
 }
 
-void TForm1::Timer2Timer()
+void TForm1::tickDownload()
 {
     ++Timer2TickCount;
-    if (UpgradeMode)
-        superviseUpgrade();
     if (!DownloadMode)
         return;
     if (Timer2TickCount > kMostQuietTicks) {

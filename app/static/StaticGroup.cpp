@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -56,7 +55,7 @@ void TForm1::setUpStaticGroup()
         StringGrid1, [this](int row) { GrdSheetMouseDown(row); }, [this](int row) { GrdSheetMouseUp(row); });
     connect(Button_Load, &QPushButton::clicked, this, &TForm1::Button_LoadClick);
     connect(Button_Startload, &QPushButton::clicked, this, &TForm1::Button_StartloadClick);
-    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    Timer2Routes.emplace_back([this] { tickDownload(); });
     for (QPushButton* store : {Button35, Button36})
         store->setVisible(release_.hasStoreButtons);
 

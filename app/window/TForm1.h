@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 class IniFile;
@@ -170,8 +171,9 @@ public:
     void Button_LoadClick();  // "保存路径"
     // Starts or stops a download, by the button's caption.
     void Button_StartloadClick();  // "开始下载" / "停止下载"
-    // Every 300 ms while Timer2 runs: the download's time-out and its
-    // replies, the upgrade's start frames and deadlines.
+    // Every 300 ms while Timer2 runs: the tick goes to the page whose job
+    // runs (the download's time-out and replies, the upgrade's start frames
+    // and deadlines).
     void Timer2Timer();
     // The busy lock: the command buttons are off while a download or an
     // upgrade runs.
@@ -259,6 +261,10 @@ public:
     // where the reply starts in the package (0 but for file-list frames).
     using ReplyRoute = std::function<void(std::string_view package, std::size_t offset)>;
     std::map<ReplyRecognition::ReplyKind, ReplyRoute> ReplyRoutes;
+    // Where Timer2's ticks go: each page with a long job binds one route,
+    // which ticks its job while it runs.
+    using TickRoute = std::function<void()>;
+    std::vector<TickRoute> Timer2Routes;
 
 private:
     // The one check before a command reaches the receiver: true when the
@@ -270,6 +276,7 @@ private:
 
     // Each page wires its own controls and binds its own reply routes.
     void connectButtons(std::initializer_list<std::pair<QPushButton*, void (TForm1::*)()>> buttons);
+    void setUpTimer2();
     void setUpPortGroup();
     void setUpStaticGroup();
     void setUpRadioPage();
@@ -330,6 +337,7 @@ private:
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
     void takeDownloadReply(std::string_view package);
+    void tickDownload();
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();
     void processDownloadReply();
