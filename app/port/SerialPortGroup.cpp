@@ -94,7 +94,7 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
         return;
     closePort();
     std::string message = kDeviceLostMessage;
-    if (DownloadMode) {
+    if (Download.Running()) {
         if (const QString note = endDownload(); !note.isEmpty())
             message += "\r\n" + platform::utf8Text(note);
     }

@@ -4,8 +4,9 @@
 // open and close, identification) and the handler of its replies.
 #include "app/window/Release.h"
 #include "app/link/PolledExchange.h"
-#include "app/static/DownloadFile.h"
+#include "app/link/PackagingOffWhileWaiting.h"
 #include "app/static/StaticDownload.h"
+#include "app/static/StaticDownloadSession.h"
 #include "app/static/StaticFileList.h"
 #include "app/upgrade/FirmwareFile.h"
 #include "app/upgrade/FirmwareUpgrade.h"
@@ -161,8 +162,6 @@ public:
     void Button36Click();  // "存储到内存"
     // Writes an "Ft" request with up to 8 bytes of data.
     void SendFtCmmd(std::size_t len, std::string_view data);
-    // True when the XOR of the reply's first count bytes is the byte after them.
-    bool CheckCommandSum(std::size_t count) const;
     // Rows under the pointer (negative outside the cells) when a button went
     // down and up in the grid; the release rebuilds the selection.
     void GrdSheetMouseDown(int row);
@@ -191,15 +190,8 @@ public:
     // Name and size cells of the file chosen for download.
     QString DownloadName;
     QString DownloadSize;
-    // Download state between the reply handler and Timer2.
-    bool DownloadReplyReady = false;
-    std::array<char, StaticDownload::kReplyBufferSize> DownloadReply{};
-    std::size_t DownloadReplyCount = 0;  // bytes of the last reply in DownloadReply
-    std::uint16_t DownloadReplyLength = 0;
-    unsigned Timer2TickCount = 0;
-    std::uint64_t DownloadBytesReceived = 0;
-    std::uint64_t DownloadExpectedKilobytes = 0;
-    DownloadFile DownloadTarget;
+    // The download between the reply handler and Timer2.
+    StaticDownloadSession Download;
 
     // --- Firmware upgrade page ---
     // Chooses the firmware file.
@@ -251,8 +243,6 @@ public:
     std::uint32_t PollNowTick = 0;
 
     // States of the reply handler, set by the features that run them.
-    bool DownloadMode = false;
-    bool DownloadFileOpen = false;
     bool UpgradeMode = false;
     bool DisplayOn = true;
 
@@ -337,6 +327,7 @@ private:
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
     void takeDownloadReply(std::string_view package);
+    void holdPackagingOff();
     void tickDownload();
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();
@@ -350,7 +341,6 @@ private:
     // Every end of a download: the window idle again, and the note on the
     // part of the file kept (empty when none was begun).
     QString endDownload();
-    QString keepPartialDownload();
     AnsiString fileNameBytes(int row) const;
 
     // Firmware upgrade page
@@ -367,6 +357,9 @@ private:
     // Back to idle: no start frames, the file closed, the window and the
     // line as before the upgrade.
     void endUpgrade();
+
+    // Off from a download's start or a reply taken until the next request.
+    std::optional<PackagingOffWhileWaiting> DownloadPackagingOff;
 
     const Release& release_;
 };

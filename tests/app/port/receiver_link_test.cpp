@@ -579,7 +579,7 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
         blocks.emplace_back(package);
     };
     open(form);
-    form.DownloadMode = true;
+    form.Download.Start();
     const std::string block = receiver_sim::dollarFrame("Ft", std::string(600, 'd'));
 
     answerProbeWith("text\r\n");
@@ -590,7 +590,7 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 1; }));
     EXPECT_EQ(blocks.back(), block.substr(0, 20)) << "until the file is open, only the start is read";
 
-    form.DownloadFileOpen = true;
+    ASSERT_TRUE(form.Download.OpenTarget((folder.path() / "FILE.DAT").string()));
     probe(form);
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 2; }));
     EXPECT_EQ(blocks.back(), block);
