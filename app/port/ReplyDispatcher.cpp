@@ -49,10 +49,10 @@ void TForm1::readDownloadPackage()
 
 void TForm1::DispatchPackage(std::string_view package)
 {
-    if (DisplayOn && !UpgradeMode && IsEchoed(package))
+    if (DisplayOn && !Upgrade.Running() && IsEchoed(package))
         Memo1->appendPlainText(platform::fromGbk(EchoText(package)));
 
-    if (UpgradeMode) {
+    if (Upgrade.Running()) {
         if (IsUpgradeReply(package))
             route(ReplyKind::UpgradeReply, package);
         return;

@@ -98,7 +98,7 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
         if (const QString note = endDownload(); !note.isEmpty())
             message += "\r\n" + platform::utf8Text(note);
     }
-    if (UpgradeMode)
+    if (Upgrade.Running())
         endUpgrade();
     platform::dialogs().ShowMessage(message);
 }

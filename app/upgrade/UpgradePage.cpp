@@ -12,7 +12,7 @@ void TForm1::setUpUpgradePage()
         UpgradeReply(package);
     };
     Timer2Routes.emplace_back([this] {
-        if (UpgradeMode)
+        if (Upgrade.Running())
             superviseUpgrade();
     });
 }

@@ -8,14 +8,11 @@
 #include "app/static/StaticDownload.h"
 #include "app/static/StaticDownloadSession.h"
 #include "app/static/StaticFileList.h"
-#include "app/upgrade/FirmwareFile.h"
-#include "app/upgrade/FirmwareUpgrade.h"
-#include "app/upgrade/UpgradeFaults.h"
+#include "app/upgrade/FirmwareUpgradeSession.h"
 #include "app/link/ReplyRecognition.h"
 #include "app/window/TForm1Resource.h"
 #include "platform/AnsiString.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -208,23 +205,7 @@ public:
     // the acknowledgements of blocks.
     void UpgradeReply(std::string_view package);
 
-    FirmwareUpgrade::Target UpgradeTarget = FirmwareUpgrade::Target::Host;
-    std::uint8_t UpgradeFamily = 0;
-    FirmwareFile UpgradeFile;
-    // Announcing: start frames go out until the receiver answers; after
-    // it, one block at a time waits for its acknowledgement.
-    bool UpgradeAnnouncing = false;
-    bool UpgradeError = false;
-    bool UpgradeFastMode = false;
-    std::uint32_t UpgradeAddress = 0;        // of the next block
-    std::uint32_t UpgradeBlockNumber = 0;    // blocks sent
-    std::size_t UpgradeBlockLength = 0;      // of the last block sent
-    std::size_t UpgradeBlockBytesRead = 0;   // file bytes in the last block sent
-    std::uint64_t UpgradeReadPosition = 0;
-    std::uint64_t UpgradeBytesSent = 0;
-    // Since when the receiver is awaited: the start, then the last block sent.
-    std::uint32_t UpgradeWaitTick = 0;
-    FirmwareUpgrade::UpgradeFaults UpgradeFaultCounts{3};
+    FirmwareUpgradeSession Upgrade;
 
     const Release& release() const { return release_; }
 
@@ -243,7 +224,6 @@ public:
     std::uint32_t PollNowTick = 0;
 
     // States of the reply handler, set by the features that run them.
-    bool UpgradeMode = false;
     bool DisplayOn = true;
 
     // Where recognised replies go: each page's set-up binds its kinds.
@@ -345,15 +325,12 @@ private:
 
     // Firmware upgrade page
     void superviseUpgrade();
-    void repeatStartFrame();
     void startTransfer(const FirmwareUpgrade::StartAnswer& answer);
-    void judgeAcknowledgement(const FirmwareUpgrade::Acknowledgement& ack);
-    std::optional<FirmwareUpgrade::BlockFormat> upgradeBlockFormat() const;
     void writeUpgradeBytes(std::string_view bytes);
     void advanceUpgradeProgress(std::size_t length);
     void finishUpgrade();
     // Ends the upgrade, then tells the user.
-    void failUpgrade(const char* message, const char* status);
+    void failUpgrade(const FirmwareUpgradeSession::Failure& failure);
     // Back to idle: no start frames, the file closed, the window and the
     // line as before the upgrade.
     void endUpgrade();

@@ -556,14 +556,16 @@ TEST_F(ReplyDispatchTest, FramesAreNotEchoedNorIsAnythingDuringAnUpgradeOrWhileP
 
     answerProbeWith("plain text\r\n");
     for (bool upgrading : {true, false}) {
-        form.UpgradeMode = upgrading;
+        if (upgrading)
+            form.Upgrade.Start(3, 0);
+        else
+            form.Upgrade.End();
         form.DisplayOn = upgrading;
         probeAndSettle(form);
     }
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 
     // The replies above did arrive: the next one, echoed, comes after them.
-    form.UpgradeMode = false;
     form.DisplayOn = true;
     answerProbeWith("echoed\r\n");
     probe(form);
