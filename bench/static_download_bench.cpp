@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     // Looked at every 100 ms, so the benchmark's own polling costs next to nothing.
     QEventLoop loop;
     QTimer look;
-    const auto finished = [&] { return form.Label1->text().endsWith(QString::fromUtf8(" 下载完毕!")) || !form.DownloadMode; };
+    const auto finished = [&] { return form.Label1->text().endsWith(QString::fromUtf8(" 下载完毕!")) || !form.Download.Running(); };
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (finished())
             loop.quit();

@@ -1,31 +1,12 @@
 #include "app/link/PolledExchange.h"
 
+#include "app/link/PackagingOffWhileWaiting.h"
 #include "app/link/ReceiverLink.h"
 #include "comm/TZelCustomCommDevice.h"
 #include "platform/system/Tick.h"
 
 #include <algorithm>
 #include <optional>
-
-namespace {
-
-// Raw reads need the packet layer out of the way; the dispatcher needs it
-// back whichever way the wait ends.
-class PackagingOffWhileWaiting {
-public:
-    explicit PackagingOffWhileWaiting(TZelCustomCommDevice& device) : device_(device)
-    {
-        device_.fSetUsePackage(false);
-    }
-    ~PackagingOffWhileWaiting() { device_.fSetUsePackage(true); }
-    PackagingOffWhileWaiting(const PackagingOffWhileWaiting&) = delete;
-    PackagingOffWhileWaiting& operator=(const PackagingOffWhileWaiting&) = delete;
-
-private:
-    TZelCustomCommDevice& device_;
-};
-
-}  // namespace
 
 PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs,
                                Packaging packaging, ReceiverFrames::HeadSearch search)

@@ -25,7 +25,7 @@ constexpr std::uint32_t kDownloadBlockReadSize = 4096;
 
 void TForm1::ZelCommDevice1Package(void*, int)
 {
-    if (DownloadMode) {
+    if (Download.Running()) {
         readDownloadPackage();
         return;
     }
@@ -39,7 +39,7 @@ void TForm1::ZelCommDevice1Package(void*, int)
 void TForm1::readDownloadPackage()
 {
     std::vector<char> buffer(kDownloadBlockReadSize, '\0');
-    const std::uint32_t size = DownloadFileOpen ? kDownloadBlockReadSize : kDownloadStartReadSize;
+    const std::uint32_t size = Download.FileOpen() ? kDownloadBlockReadSize : kDownloadStartReadSize;
     const std::uint32_t count = std::min(ZelCommDevice1->ReadPackage(buffer.data(), size), size);
     const std::string_view package(buffer.data(), count);
     // Anything but a transfer block is dropped while the file streams in.
@@ -49,10 +49,10 @@ void TForm1::readDownloadPackage()
 
 void TForm1::DispatchPackage(std::string_view package)
 {
-    if (DisplayOn && !UpgradeMode && IsEchoed(package))
+    if (DisplayOn && !Upgrade.Running() && IsEchoed(package))
         Memo1->appendPlainText(platform::fromGbk(EchoText(package)));
 
-    if (UpgradeMode) {
+    if (Upgrade.Running()) {
         if (IsUpgradeReply(package))
             route(ReplyKind::UpgradeReply, package);
         return;

@@ -94,11 +94,11 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
         return;
     closePort();
     std::string message = kDeviceLostMessage;
-    if (DownloadMode) {
+    if (Download.Running()) {
         if (const QString note = endDownload(); !note.isEmpty())
             message += "\r\n" + platform::utf8Text(note);
     }
-    if (UpgradeMode)
+    if (Upgrade.Running())
         endUpgrade();
     platform::dialogs().ShowMessage(message);
 }

@@ -4,7 +4,7 @@
 //
 // One block per request: on receipt of a reply, packaging goes off, so no
 // other reply can overwrite it before Timer2 takes it; the next request
-// switches packaging on again.
+// switches packaging on again. The state of the download is its session.
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
-#include <numeric>
 
 using namespace StaticDownload;
 using platform::qtText;
@@ -34,9 +32,6 @@ constexpr const char* kNoPathYet = "请选择所要下载的静态文件！";
 constexpr const char* kBadFileName = "文件名无效，无法下载！";
 constexpr int kNameColumn = 1;
 constexpr int kSizeColumn = 2;
-using ReceiverFrames::kDataOffset;
-// Ticks of Timer2 without a reply before the receiver counts as gone.
-constexpr unsigned kMostQuietTicks = 30;
 
 QString withName(const char* text, const QString& name)
 {
@@ -48,6 +43,17 @@ QString withName(const char* text, const QString& name)
 QString withNote(const QString& text, const char* separator, const QString& note)
 {
     return note.isEmpty() ? text : text + qtText(separator) + note;
+}
+
+// A download that ends before its file is whole keeps what arrived under
+// the partial name; the note says so, and is empty when no file was begun.
+QString partialNote(const StaticDownloadSession::Ending& ending)
+{
+    if (!ending.fileBegun)
+        return {};
+    if (ending.partialPath)
+        return qtText("文件不完整，已收到的部分保存为：%1").arg(qtText(*ending.partialPath));
+    return qtText("文件不完整，已收到的部分无法保存！");
 }
 
 void showError(const QString& text)
@@ -101,7 +107,7 @@ void TForm1::Button_LoadClick()
 void TForm1::Button_StartloadClick()
 {
     Timer2->stop();
-    ZelCommDevice1->fSetUsePackage(false);
+    holdPackagingOff();
     if (Button_Startload->text() == qtText(kRunningCaption)) {
         const QString note = endDownload();
         Label1->setText(withNote(withName("已停止下载静态文件：%1", DownloadName), "，", note));
@@ -136,8 +142,8 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
     const std::optional<std::uint64_t> freeBytes = folder.empty() ? std::nullopt : platform::freeBytesAt(folder);
     if (!freeBytes)
         return refuse("没有选择文件下载路径！");
-    DownloadExpectedKilobytes = ExpectedKilobytes(utf8Text(DownloadSize));
-    if (!EnoughSpace(DownloadExpectedKilobytes, *freeBytes))
+    Download.ExpectKilobytes(ExpectedKilobytes(utf8Text(DownloadSize)));
+    if (!EnoughSpace(Download.ExpectedKilobytes(), *freeBytes))
         return refuse("磁盘剩余空间不够！");
     if (!platform::dialogs().AskYesNo("由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！"))
         return std::nullopt;
@@ -152,24 +158,21 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
 void TForm1::startDownload()
 {
     if (!checkedDownloadTarget()) {
-        ZelCommDevice1->fSetUsePackage(true);
+        DownloadPackagingOff.reset();
         return;
     }
     Button_Startload->setText(qtText(kRunningCaption));
     Label1->setText(withName("正在下载文件：%1，请稍等！", DownloadName));
     ProgressBar2->setValue(0);
-    DownloadBytesReceived = 0;
     DisableButtons();
-    Timer2TickCount = 0;
-    DownloadReplyReady = false;
-    DownloadMode = true;
+    Download.Start();
     try {
         SendFtCmmd(kBaseNameSize, FileSelection.nameList);
     } catch (...) {
         endDownload();
         throw;
     }
-    ZelCommDevice1->fSetUsePackage(true);
+    DownloadPackagingOff.reset();
     Button_Startload->setEnabled(true);
 }
 
@@ -178,40 +181,28 @@ void TForm1::SendFtCmmd(std::size_t len, std::string_view data)
     writeToReceiver(TransferRequest(data.substr(0, len)));
 }
 
-bool TForm1::CheckCommandSum(std::size_t count) const
-{
-    if (count >= DownloadReplyCount)
-        return false;
-    const auto sum = std::accumulate(DownloadReply.begin(), DownloadReply.begin() + count, 0u,
-                                     [](unsigned sum, char byte) { return sum ^ static_cast<unsigned char>(byte); });
-    return sum == static_cast<unsigned char>(DownloadReply[count]);
-}
-
 void TForm1::takeDownloadReply(std::string_view package)
 {
-    ZelCommDevice1->fSetUsePackage(false);
-    const std::uint16_t length = ReceiverFrames::DataLength(package);
-    // A reply that cannot fit the buffer whole is dropped; with nothing more
-    // to arrive, the time-out ends the download.
-    if (ReplyFits(length)) {
-        DownloadReplyCount = std::min(package.size(), DownloadReply.size());
-        std::copy_n(package.begin(), DownloadReplyCount, DownloadReply.begin());
-        DownloadReplyLength = length;
-        DownloadReplyReady = true;
-    }
-    Timer2TickCount = 0;
+    holdPackagingOff();
+    Download.TakeReply(package);
     Timer2->start();
 }
 
-void TForm1::Timer2Timer()
+// Packaging stays off from a start or a reply taken until the next request
+// is written or the download ends.
+void TForm1::holdPackagingOff()
 {
-    ++Timer2TickCount;
-    if (UpgradeMode)
-        superviseUpgrade();
-    if (!DownloadMode)
+    if (!DownloadPackagingOff)
+        DownloadPackagingOff.emplace(*ZelCommDevice1);
+}
+
+void TForm1::tickDownload()
+{
+    switch (Download.CountTick()) {
+    case StaticDownloadSession::Tick::Idle:
+    case StaticDownloadSession::Tick::Waiting:
         return;
-    if (Timer2TickCount > kMostQuietTicks) {
-        Timer2TickCount = 0;
+    case StaticDownloadSession::Tick::GaveUp: {
         const QString note = endDownload();
         Label1->setText(qtText("接收机无响应!"));
         const QString text = withNote(qtText("接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！"), "\r\n", note);
@@ -219,9 +210,9 @@ void TForm1::Timer2Timer()
             {utf8Text(text), "提示信息", platform::MessageIcon::Information, platform::MessageButtons::Ok});
         return;
     }
-    if (DownloadReplyReady) {
-        DownloadReplyReady = false;
+    case StaticDownloadSession::Tick::ReplyArrived:
         processDownloadReply();
+        return;
     }
 }
 
@@ -229,10 +220,10 @@ void TForm1::Timer2Timer()
 // on with packaging off, and the time-out ends the download.
 void TForm1::processDownloadReply()
 {
-    if (!CheckCommandSum(DownloadReplyLength + kDataOffset))
+    const std::optional<std::string_view> data = Download.CheckedReplyData();
+    if (!data)
         return;
-    const std::string_view data(DownloadReply.data() + kDataOffset, DownloadReplyLength);
-    switch (MeaningOf(data)) {
+    switch (MeaningOf(*data)) {
     case ReplyMeaning::Nothing:
         return;
     case ReplyMeaning::Accepted:
@@ -245,35 +236,33 @@ void TForm1::processDownloadReply()
         return;
     }
     case ReplyMeaning::End:
-        if (EndsWhole(DownloadBytesReceived, DownloadExpectedKilobytes))
+        if (Download.EndsWhole())
             finishDownload();
         else
             endShort();
         return;
     case ReplyMeaning::FileData:
-        writeFileData(data);
+        writeFileData(*data);
         return;
     }
 }
 
 void TForm1::acceptTransfer()
 {
-    Timer2TickCount = 0;
+    Download.RestartQuietTicks();
     Timer2->stop();
-    if (!DownloadTarget.Create(utf8Text(Edit_Load->text())))
+    if (!Download.OpenTarget(utf8Text(Edit_Load->text())))
         return failDownload("无法创建文件：");
-    DownloadFileOpen = true;
     requestNextBlock();
 }
 
 void TForm1::writeFileData(std::string_view data)
 {
     Timer2->stop();
-    Timer2TickCount = 0;
-    if (!DownloadTarget.Append(data))
+    Download.RestartQuietTicks();
+    if (!Download.Append(data))
         return failDownload("写入文件出错：");
-    DownloadBytesReceived += data.size();
-    ProgressBar2->setValue(ProgressPercent(DownloadBytesReceived, DownloadExpectedKilobytes));
+    ProgressBar2->setValue(Download.ProgressPercent());
     requestNextBlock();
 }
 
@@ -285,13 +274,13 @@ void TForm1::requestNextBlock()
         endDownload();
         throw;
     }
-    ZelCommDevice1->fSetUsePackage(true);
+    DownloadPackagingOff.reset();
 }
 
 void TForm1::finishDownload()
 {
-    Timer2TickCount = 0;
-    if (!DownloadTarget.Complete())
+    Download.RestartQuietTicks();
+    if (!Download.CompleteTarget())
         return failDownload("写入文件出错：");
     endDownload();
     Label1->setText(withName("静态文件：%1 下载完毕!", DownloadName));
@@ -301,7 +290,7 @@ void TForm1::finishDownload()
 // kept as a part, never under the file's own name.
 void TForm1::endShort()
 {
-    Timer2TickCount = 0;
+    Download.RestartQuietTicks();
     const QString note = endDownload();
     const QString text = withName("静态文件：%1 下载不完整!", DownloadName);
     Label1->setText(text);
@@ -320,23 +309,10 @@ void TForm1::failDownload(const char* what)
 QString TForm1::endDownload()
 {
     Timer2->stop();
-    DownloadMode = false;
-    const QString note = keepPartialDownload();
+    const QString note = partialNote(Download.End());
     ProgressBar2->setValue(0);
     Button_Startload->setText(qtText(kIdleCaption));
-    ZelCommDevice1->fSetUsePackage(true);
+    DownloadPackagingOff.reset();
     EnableButtons();
-    DownloadFileOpen = false;
     return note;
-}
-
-// A download that ends before its file is whole keeps what arrived under
-// the partial name; the note says so, and is empty when no file was begun.
-QString TForm1::keepPartialDownload()
-{
-    if (!DownloadTarget.IsOpen())
-        return {};
-    if (const std::optional<std::string> partial = DownloadTarget.KeepPartial())
-        return qtText("文件不完整，已收到的部分保存为：%1").arg(qtText(*partial));
-    return qtText("文件不完整，已收到的部分无法保存！");
 }

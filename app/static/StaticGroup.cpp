@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -42,21 +41,21 @@ private:
 
 void TForm1::setUpStaticGroup()
 {
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connectButtons({{Button5, &TForm1::Button5Click},
+                    {Button6, &TForm1::Button6Click},
+                    {Button7, &TForm1::Button7Click},
+                    {Button8, &TForm1::Button8Click},
+                    {Button9, &TForm1::Button9Click},
+                    {Button35, &TForm1::Button35Click},
+                    {Button36, &TForm1::Button36Click},
+                    {Button_Load, &TForm1::Button_LoadClick},
+                    {Button_Startload, &TForm1::Button_StartloadClick}});
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
-    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
-    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
-    connect(Button35, &QPushButton::clicked, this, &TForm1::Button35Click);
-    connect(Button36, &QPushButton::clicked, this, &TForm1::Button36Click);
     connect(StringGrid1, &QTableWidget::itemSelectionChanged, this, &TForm1::StringGrid1Click);
     new GridMouseRows(
         StringGrid1, [this](int row) { GrdSheetMouseDown(row); }, [this](int row) { GrdSheetMouseUp(row); });
-    connect(Button_Load, &QPushButton::clicked, this, &TForm1::Button_LoadClick);
-    connect(Button_Startload, &QPushButton::clicked, this, &TForm1::Button_StartloadClick);
-    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    Timer2Routes.emplace_back([this] { tickDownload(); });
     for (QPushButton* store : {Button35, Button36})
         store->setVisible(release_.hasStoreButtons);
 

@@ -8,7 +8,8 @@
 //
 // However an upgrade ends, it ends whole: no more start frames, the file
 // closed, the busy lock released and the line back at 19200 baud with its
-// usual package interval, so the next upgrade starts clean.
+// usual package interval, so the next upgrade starts clean. The state of the
+// upgrade is its session.
 #include "app/window/TForm1.h"
 
 #include "platform/system/Tick.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <variant>
 
 using namespace FirmwareUpgrade;
 using platform::qtText;
@@ -32,15 +34,6 @@ namespace {
 constexpr std::uint32_t kPauseAfterFirstStartFrameMs = 100;
 constexpr long kHostUpgradePackageIntervalMs = 5;
 constexpr long kPackageIntervalMs = 50;
-constexpr const char* kFailedStatus = "升级过程中发生错误，请关闭接收机后重新升级！";
-constexpr const char* kReadFailed = "读取升级文件出错，升级未完成！";
-// Long enough for the user to switch the receiver on.
-constexpr std::uint32_t kMostAnnouncingMs = 120'000;
-// Each block is acknowledged once written; ten silent seconds mean the receiver stopped.
-constexpr std::uint32_t kMostAcknowledgementWaitMs = 10'000;
-constexpr const char* kNoAnswer = "接收机2分钟无应答，升级已停止！\r\n请检查接收机电源是否打开、串口选择是否正确。";
-constexpr const char* kNoAnswerStatus = "接收机无应答，升级已停止！";
-constexpr const char* kNoAcknowledgement = "接收机10秒未确认升级数据，升级已停止！\r\n请关闭接收机后重新升级。";
 
 int progressValue(std::uint64_t bytes)
 {
@@ -62,10 +55,10 @@ void TForm1::Kt7Change()
     switch (Kt7->currentIndex()) {
     case -1:
     case 0:
-        UpgradeTarget = Target::Host;
+        Upgrade.SetTarget(Target::Host);
         return;
     case 1:
-        UpgradeTarget = Target::Module;
+        Upgrade.SetTarget(Target::Module);
         return;
     default:
         platform::dialogs().ShowMessage("设备选择错误");
@@ -76,72 +69,33 @@ void TForm1::Button4Click()
 {
     if (!portOpenOrSay())
         return;
-    const std::string path = utf8Text(Edit1->text());
-    if (const std::optional<const char*> refusal = PathRefusal(path, UpgradeTarget)) {
+    if (const std::optional<const char*> refusal = Upgrade.OpenFile(utf8Text(Edit1->text()))) {
         platform::dialogs().ShowMessage(*refusal);
-        return;
-    }
-    UpgradeFamily = FamilyCode(path, *RfwPosition(path));
-    if (!UpgradeFile.Open(path)) {
-        platform::dialogs().ShowMessage("未能打开升级文件！");
-        return;
-    }
-    // An empty file would end in a success with nothing sent.
-    if (UpgradeFile.Size() == 0) {
-        UpgradeFile.Close();
-        platform::dialogs().ShowMessage("升级文件为空，无法升级！");
         return;
     }
     if (BoardType == 51)
         platform::dialogs().ShowMessage("请确认接收机电源已经关闭！");
 
-    UpgradeAddress = StartAddress(UpgradeTarget);
-    UpgradeReadPosition = 0;
-    UpgradeBytesSent = 0;
-    UpgradeBlockNumber = 0;
-    UpgradeBlockLength = 0;
-    UpgradeBlockBytesRead = 0;
-    UpgradeFaultCounts = UpgradeFaults(release_.upgradeFaultsToFail);
-    UpgradeFastMode = false;
-    ProgressBar1->setRange(0, progressValue(UpgradeFile.Size()));
+    ProgressBar1->setRange(0, progressValue(Upgrade.FileSize()));
     ProgressBar1->setValue(0);
-
-    UpgradeError = false;
-    UpgradeMode = true;
-    UpgradeAnnouncing = true;
     ZelCommDevice1->fSetUsePackage(true);
     Label1->setText(qtText("请打开接收机电源！"));
-    UpgradeWaitTick = platform::tickCount();
-    writeUpgradeBytes(StartFrame(0, UpgradeTarget));
+    Upgrade.Start(release_.upgradeFaultsToFail, platform::tickCount());
+    writeUpgradeBytes(Upgrade.FirstStartFrame());
     platform::sleepMs(kPauseAfterFirstStartFrameMs);
     Timer2->start();
     DisableButtons();
     Kt7->setEnabled(false);
 }
 
-// Timer2's upgrade half: start frames while announcing, and the deadlines
-// that end an upgrade the receiver never takes up or leaves half done.
+// Timer2's tick for the upgrade: start frames while announcing, and the
+// deadlines that end an upgrade the receiver never takes up or leaves half done.
 void TForm1::superviseUpgrade()
 {
-    const std::uint32_t waitedMs = platform::tickCount() - UpgradeWaitTick;
-    if (UpgradeAnnouncing) {
-        if (waitedMs >= kMostAnnouncingMs)
-            failUpgrade(kNoAnswer, kNoAnswerStatus);
-        else
-            repeatStartFrame();
-        return;
-    }
-    if (waitedMs >= kMostAcknowledgementWaitMs)
-        failUpgrade(kNoAcknowledgement, kFailedStatus);
-}
-
-// The start frame again, with the file's trailer byte.
-void TForm1::repeatStartFrame()
-{
-    const std::uint64_t size = UpgradeFile.Size();
-    const std::optional<std::string> trailer =
-        size >= kTrailerSize ? UpgradeFile.ReadAt(size - kTrailerSize, kTrailerSize) : std::string();
-    writeUpgradeBytes(StartFrame(TrailerByte(trailer.value_or(std::string())), UpgradeTarget));
+    if (const std::optional<FirmwareUpgradeSession::Failure> failure = Upgrade.Overdue(platform::tickCount()))
+        failUpgrade(*failure);
+    else if (Upgrade.Announcing())
+        writeUpgradeBytes(Upgrade.RepeatedStartFrame());
 }
 
 void TForm1::UpgradeReply(std::string_view package)
@@ -149,35 +103,32 @@ void TForm1::UpgradeReply(std::string_view package)
     if (const std::optional<StartAnswer> answer = DecodeStartAnswer(package)) {
         // Only the first answer counts: another one would send a block the
         // receiver did not ask for.
-        if (UpgradeAnnouncing)
+        if (Upgrade.Announcing())
             startTransfer(*answer);
         return;
     }
     const std::optional<Acknowledgement> ack = DecodeAcknowledgement(package);
-    if (!ack || UpgradeAnnouncing || !UpgradeMode)
+    if (!ack || Upgrade.Announcing() || !Upgrade.Running())
         return;
     if (release_.upgradeAckNeedsMarker && ack->marker != 1)
         return;
-    judgeAcknowledgement(*ack);
+    if (const std::optional<FirmwareUpgradeSession::Failure> failure = Upgrade.Judge(*ack))
+        failUpgrade(*failure);
+    else
+        SendUpgradeBlock();
 }
 
 // Timer2 runs on through the transfer, to watch for acknowledgements.
 void TForm1::startTransfer(const StartAnswer& answer)
 {
-    UpgradeAnnouncing = false;
-    if (answer.family != UpgradeFamily) {
-        failUpgrade("接收机硬件版本不匹配，无法升级！", "接收机硬件版本不匹配，无法升级！");
+    if (const std::optional<FirmwareUpgradeSession::Failure> failure =
+            Upgrade.TakeAnswer(answer, release_.offersFastUpgrade)) {
+        failUpgrade(*failure);
         return;
     }
-    UpgradeFastMode = answer.fastMode && release_.offersFastUpgrade;
-    // A family without a block layout would leave the upgrade waiting forever.
-    if (!upgradeBlockFormat()) {
-        failUpgrade("升级文件的固件类型无法识别，无法升级！", kFailedStatus);
-        return;
-    }
-    if (UpgradeTarget == Target::Host && release_.quickensHostUpgrade)
+    if (Upgrade.Target() == Target::Host && release_.quickensHostUpgrade)
         ZelCommDevice1->fSetPkgInterval(kHostUpgradePackageIntervalMs);
-    if (UpgradeFastMode) {
+    if (Upgrade.FastMode()) {
         ZelCommDevice1->fSetBaud(br115200);
         try {
             ZelCommDevice1->fSetActive(true);
@@ -190,64 +141,23 @@ void TForm1::startTransfer(const StartAnswer& answer)
     SendUpgradeBlock();
 }
 
-void TForm1::judgeAcknowledgement(const Acknowledgement& ack)
-{
-    const bool addressMatches = ack.address == UpgradeAddress - UpgradeBlockLength;
-    const Verdict verdict = UpgradeFaultCounts.Judge(ack.status, addressMatches);
-    if (verdict.next == Verdict::Next::Fail) {
-        failUpgrade(verdict.message, kFailedStatus);
-        return;
-    }
-    SendUpgradeBlock();
-}
-
-std::optional<BlockFormat> TForm1::upgradeBlockFormat() const
-{
-    return FormatFor(UpgradeFamily, UpgradeFastMode);
-}
-
 void TForm1::SendUpgradeBlock()
 {
-    // A failed upgrade has already released the busy lock.
-    if (UpgradeError || !UpgradeMode)
-        return;
-    const std::optional<BlockFormat> format = upgradeBlockFormat();
-    if (!format)
-        return;
-    if (UpgradeFaultCounts.AnyFault() && UpgradeBlockNumber > 0) {
-        UpgradeReadPosition -= UpgradeBlockBytesRead;
-        UpgradeAddress -= static_cast<std::uint32_t>(UpgradeBlockLength);
-        UpgradeBytesSent -= UpgradeBlockLength;
-        --UpgradeBlockNumber;
-    }
-    // Never past the size the file had at the start: a file that grew
-    // meanwhile is not sent in part, one that shrank is an error.
-    const std::uint64_t left = UpgradeFile.Size() - std::min(UpgradeReadPosition, UpgradeFile.Size());
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ReadSize(*format), left));
-    const std::optional<std::string> data = UpgradeFile.ReadAt(UpgradeReadPosition, wanted);
-    if (!data || data->size() != wanted) {
-        failUpgrade(kReadFailed, kReadFailed);
-        return;
-    }
-    if (data->empty()) {
+    const FirmwareUpgradeSession::NextStep step = Upgrade.NextBlock();
+    if (const auto* failure = std::get_if<FirmwareUpgradeSession::Failure>(&step)) {
+        failUpgrade(*failure);
+    } else if (std::holds_alternative<FirmwareUpgradeSession::Finished>(step)) {
         finishUpgrade();
-        return;
+    } else if (const auto* block = std::get_if<FirmwareUpgradeSession::Block>(&step)) {
+        writeUpgradeBytes(block->bytes);
+        Upgrade.BlockWritten(*block, platform::tickCount());
+        advanceUpgradeProgress(block->length);
     }
-    writeUpgradeBytes(BuildBlock(*format, *data, UpgradeAddress, static_cast<std::uint16_t>(UpgradeBlockNumber)));
-    UpgradeWaitTick = platform::tickCount();
-    const std::size_t length = BlockLength(*format, data->size());
-    UpgradeBlockBytesRead = data->size();
-    UpgradeBlockLength = length;
-    UpgradeReadPosition += data->size();
-    ++UpgradeBlockNumber;
-    UpgradeAddress += static_cast<std::uint32_t>(length);
-    advanceUpgradeProgress(length);
 }
 
 void TForm1::advanceUpgradeProgress(std::size_t length)
 {
-    UpgradeBytesSent += length;
-    if (UpgradeBytesSent < UpgradeFile.Size())
+    if (!Upgrade.AllSent())
         ProgressBar1->setValue(std::min(ProgressBar1->maximum(), ProgressBar1->value() + progressValue(length)));
     else
         ProgressBar1->setValue(ProgressBar1->maximum());
@@ -265,33 +175,29 @@ void TForm1::writeUpgradeBytes(std::string_view bytes)
 
 void TForm1::finishUpgrade()
 {
-    UpgradeBlockNumber = 0;
     ProgressBar1->setValue(0);
     endUpgrade();
     Label1->setText(qtText("升级成功，重启接收机后新固件生效。"));
     platform::dialogs().ShowMessage("升级成功！重启接收机后新固件生效。");
 }
 
-void TForm1::failUpgrade(const char* message, const char* status)
+void TForm1::failUpgrade(const FirmwareUpgradeSession::Failure& failure)
 {
-    UpgradeError = true;
+    Upgrade.MarkFailed();
     endUpgrade();
-    Label1->setText(qtText(status));
-    platform::dialogs().ShowMessage(message);
+    Label1->setText(qtText(failure.status));
+    platform::dialogs().ShowMessage(failure.message);
 }
 
 void TForm1::endUpgrade()
 {
     Timer2->stop();
-    UpgradeMode = false;
-    UpgradeAnnouncing = false;
-    UpgradeFile.Close();
+    const bool wasFast = Upgrade.End();
     EnableButtons();
     Kt7->setEnabled(true);
     if (release_.quickensHostUpgrade)
         ZelCommDevice1->fSetPkgInterval(kPackageIntervalMs);
-    if (UpgradeFastMode) {
-        UpgradeFastMode = false;
+    if (wasFast) {
         const bool open = ZelCommDevice1->fGetActive();
         ZelCommDevice1->fSetBaud(br19200);
         ZelCommDevice1->fSetActive(open);

@@ -11,4 +11,8 @@ void TForm1::setUpUpgradePage()
     ReplyRoutes[ReplyRecognition::ReplyKind::UpgradeReply] = [this](std::string_view package, std::size_t) {
         UpgradeReply(package);
     };
+    Timer2Routes.emplace_back([this] {
+        if (Upgrade.Running())
+            superviseUpgrade();
+    });
 }

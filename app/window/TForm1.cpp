@@ -44,6 +44,7 @@ std::string currentDirectory()
 
 TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent), release_(release)
 {
+    setUpTimer2();
     setUpPortGroup();
     setUpStaticGroup();
     setUpRadioPage();

@@ -4,17 +4,15 @@
 // open and close, identification) and the handler of its replies.
 #include "app/window/Release.h"
 #include "app/link/PolledExchange.h"
-#include "app/static/DownloadFile.h"
+#include "app/link/PackagingOffWhileWaiting.h"
 #include "app/static/StaticDownload.h"
+#include "app/static/StaticDownloadSession.h"
 #include "app/static/StaticFileList.h"
-#include "app/upgrade/FirmwareFile.h"
-#include "app/upgrade/FirmwareUpgrade.h"
-#include "app/upgrade/UpgradeFaults.h"
+#include "app/upgrade/FirmwareUpgradeSession.h"
 #include "app/link/ReplyRecognition.h"
 #include "app/window/TForm1Resource.h"
 #include "platform/text/AnsiString.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 class IniFile;
@@ -160,8 +159,6 @@ public:
     void Button36Click();  // "存储到内存"
     // Writes an "Ft" request with up to 8 bytes of data.
     void SendFtCmmd(std::size_t len, std::string_view data);
-    // True when the XOR of the reply's first count bytes is the byte after them.
-    bool CheckCommandSum(std::size_t count) const;
     // Rows under the pointer (negative outside the cells) when a button went
     // down and up in the grid; the release rebuilds the selection.
     void GrdSheetMouseDown(int row);
@@ -170,8 +167,9 @@ public:
     void Button_LoadClick();  // "保存路径"
     // Starts or stops a download, by the button's caption.
     void Button_StartloadClick();  // "开始下载" / "停止下载"
-    // Every 300 ms while Timer2 runs: the download's time-out and its
-    // replies, the upgrade's start frames and deadlines.
+    // Every 300 ms while Timer2 runs: the tick goes to the page whose job
+    // runs (the download's time-out and replies, the upgrade's start frames
+    // and deadlines).
     void Timer2Timer();
     // The busy lock: the command buttons are off while a download or an
     // upgrade runs.
@@ -189,15 +187,8 @@ public:
     // Name and size cells of the file chosen for download.
     QString DownloadName;
     QString DownloadSize;
-    // Download state between the reply handler and Timer2.
-    bool DownloadReplyReady = false;
-    std::array<char, StaticDownload::kReplyBufferSize> DownloadReply{};
-    std::size_t DownloadReplyCount = 0;  // bytes of the last reply in DownloadReply
-    std::uint16_t DownloadReplyLength = 0;
-    unsigned Timer2TickCount = 0;
-    std::uint64_t DownloadBytesReceived = 0;
-    std::uint64_t DownloadExpectedKilobytes = 0;
-    DownloadFile DownloadTarget;
+    // The download between the reply handler and Timer2.
+    StaticDownloadSession Download;
 
     // --- Firmware upgrade page ---
     // Chooses the firmware file.
@@ -214,23 +205,7 @@ public:
     // the acknowledgements of blocks.
     void UpgradeReply(std::string_view package);
 
-    FirmwareUpgrade::Target UpgradeTarget = FirmwareUpgrade::Target::Host;
-    std::uint8_t UpgradeFamily = 0;
-    FirmwareFile UpgradeFile;
-    // Announcing: start frames go out until the receiver answers; after
-    // it, one block at a time waits for its acknowledgement.
-    bool UpgradeAnnouncing = false;
-    bool UpgradeError = false;
-    bool UpgradeFastMode = false;
-    std::uint32_t UpgradeAddress = 0;        // of the next block
-    std::uint32_t UpgradeBlockNumber = 0;    // blocks sent
-    std::size_t UpgradeBlockLength = 0;      // of the last block sent
-    std::size_t UpgradeBlockBytesRead = 0;   // file bytes in the last block sent
-    std::uint64_t UpgradeReadPosition = 0;
-    std::uint64_t UpgradeBytesSent = 0;
-    // Since when the receiver is awaited: the start, then the last block sent.
-    std::uint32_t UpgradeWaitTick = 0;
-    FirmwareUpgrade::UpgradeFaults UpgradeFaultCounts{3};
+    FirmwareUpgradeSession Upgrade;
 
     const Release& release() const { return release_; }
 
@@ -249,9 +224,6 @@ public:
     std::uint32_t PollNowTick = 0;
 
     // States of the reply handler, set by the features that run them.
-    bool DownloadMode = false;
-    bool DownloadFileOpen = false;
-    bool UpgradeMode = false;
     bool DisplayOn = true;
 
     // Where recognised replies go: each page's set-up binds its kinds.
@@ -259,6 +231,10 @@ public:
     // where the reply starts in the package (0 but for file-list frames).
     using ReplyRoute = std::function<void(std::string_view package, std::size_t offset)>;
     std::map<ReplyRecognition::ReplyKind, ReplyRoute> ReplyRoutes;
+    // Where Timer2's ticks go: each page with a long job binds one route,
+    // which ticks its job while it runs.
+    using TickRoute = std::function<void()>;
+    std::vector<TickRoute> Timer2Routes;
 
 private:
     // The one check before a command reaches the receiver: true when the
@@ -270,6 +246,7 @@ private:
 
     // Each page wires its own controls and binds its own reply routes.
     void connectButtons(std::initializer_list<std::pair<QPushButton*, void (TForm1::*)()>> buttons);
+    void setUpTimer2();
     void setUpPortGroup();
     void setUpStaticGroup();
     void setUpRadioPage();
@@ -330,6 +307,8 @@ private:
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
     void takeDownloadReply(std::string_view package);
+    void holdPackagingOff();
+    void tickDownload();
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();
     void processDownloadReply();
@@ -342,23 +321,22 @@ private:
     // Every end of a download: the window idle again, and the note on the
     // part of the file kept (empty when none was begun).
     QString endDownload();
-    QString keepPartialDownload();
     AnsiString fileNameBytes(int row) const;
 
     // Firmware upgrade page
     void superviseUpgrade();
-    void repeatStartFrame();
     void startTransfer(const FirmwareUpgrade::StartAnswer& answer);
-    void judgeAcknowledgement(const FirmwareUpgrade::Acknowledgement& ack);
-    std::optional<FirmwareUpgrade::BlockFormat> upgradeBlockFormat() const;
     void writeUpgradeBytes(std::string_view bytes);
     void advanceUpgradeProgress(std::size_t length);
     void finishUpgrade();
     // Ends the upgrade, then tells the user.
-    void failUpgrade(const char* message, const char* status);
+    void failUpgrade(const FirmwareUpgradeSession::Failure& failure);
     // Back to idle: no start frames, the file closed, the window and the
     // line as before the upgrade.
     void endUpgrade();
+
+    // Off from a download's start or a reply taken until the next request.
+    std::optional<PackagingOffWhileWaiting> DownloadPackagingOff;
 
     const Release& release_;
 };

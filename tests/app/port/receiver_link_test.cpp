@@ -556,14 +556,16 @@ TEST_F(ReplyDispatchTest, FramesAreNotEchoedNorIsAnythingDuringAnUpgradeOrWhileP
 
     answerProbeWith("plain text\r\n");
     for (bool upgrading : {true, false}) {
-        form.UpgradeMode = upgrading;
+        if (upgrading)
+            form.Upgrade.Start(3, 0);
+        else
+            form.Upgrade.End();
         form.DisplayOn = upgrading;
         probeAndSettle(form);
     }
     EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 
     // The replies above did arrive: the next one, echoed, comes after them.
-    form.UpgradeMode = false;
     form.DisplayOn = true;
     answerProbeWith("echoed\r\n");
     probe(form);
@@ -579,7 +581,7 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
         blocks.emplace_back(package);
     };
     open(form);
-    form.DownloadMode = true;
+    form.Download.Start();
     const std::string block = receiver_sim::dollarFrame("Ft", std::string(600, 'd'));
 
     answerProbeWith("text\r\n");
@@ -590,7 +592,7 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 1; }));
     EXPECT_EQ(blocks.back(), block.substr(0, 20)) << "until the file is open, only the start is read";
 
-    form.DownloadFileOpen = true;
+    ASSERT_TRUE(form.Download.OpenTarget((folder.path() / "FILE.DAT").string()));
     probe(form);
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 2; }));
     EXPECT_EQ(blocks.back(), block);

@@ -2,19 +2,14 @@
 // the simulated receiver's radio on a real pseudo-terminal: the bytes its
 // buttons put on the wire, the unlock dialog in front of both writes, and
 // what the window makes of the radio's replies.
-#include "app/window/Unit1.h"
 #include "app/window/Unit2.h"
-#include "platform/qt/QtGuiQueue.h"
 #include "platform/qt/StringGrid.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ByteString.h"
 #include "tests/support/QtText.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TemporaryComDir.h"
+#include "tests/support/ReceiverWindowTest.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/support/WorkingFolder.h"
 #include "tools/receiver-sim/Radio.h"
-#include "tools/receiver-sim/ReceiverSimulator.h"
 
 #include <gtest/gtest.h>
 
@@ -53,33 +48,17 @@ std::string tableWrite(const RadioTable& table)
     return radioFrame('a', receiver_sim::radioTableReply(table).substr(6, 80));
 }
 
-// The window's device takes the GUI queue in use when it is made.
-struct GuiQueueInstalled {
-    GuiQueueInstalled() { platform::installQtGuiQueue(); }
-};
-
-class RadioPageTest : public ::testing::TestWithParam<const Release*> {
+class RadioPageTest : public ReceiverWindowTest, public ::testing::WithParamInterface<const Release*> {
 protected:
-    RadioPageTest()
-    {
-        sim.start();
-        form.UnlockDialog = &unlockDialog;
-    }
+    RadioPageTest() { form.UnlockDialog = &unlockDialog; }
 
     // Opens the port (identification included) and forgets what that sent and showed.
     void open()
     {
-        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(u(comName)));
-        form.Button1Click();
+        ReceiverWindowTest::open(form);
         ASSERT_TRUE(form.ZelCommDevice1->fGetActive());
         sim.clearReceived();
         dialogs.messages.clear();
-    }
-
-    std::string receivedAtLeast(std::size_t count)
-    {
-        sim.waitForReceived([&](const std::string& bytes) { return bytes.size() >= count; }, 10s);
-        return sim.received();
     }
 
     bool waitForMessages(std::size_t count)
@@ -109,14 +88,7 @@ protected:
 
     QString cell(int col, int row) const { return form.StringGrid2->Cells(col, row); }
 
-    GuiQueueInstalled guiQueue;
-    WorkingFolder folder;
-    ScriptedDialogs dialogs;
-    testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
-    // Published before the window lists the ports, as a receiver plugged in
-    // before the program starts.
-    std::string comName = sim.publish(comDir.path());
+    // Made after the fixture installed the GUI queue, which its device takes.
     TForm1 form{*GetParam()};
     TForm2 unlockDialog;
 };

@@ -72,13 +72,14 @@ TEST_F(StaticBadInputTest, RandomRepliesAreSurvivedAndWriteOnlyInsideTheChosenFo
             form.DispatchPackage(std::string_view(package).substr(0, 300));
             continue;
         }
-        form.DownloadMode = true;
+        if (!form.Download.Running())
+            form.Download.Start();
         if (package.starts_with("$$Ft"))
             form.ReplyRoutes[ReplyRecognition::ReplyKind::DownloadBlock](std::string_view(package).substr(0, 4096), 0);
         for (unsigned tick = upTo(3); tick > 0; --tick)
             form.Timer2Timer();
     }
-    form.DownloadMode = false;
+    form.Download.End();
 
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
         const fs::path relative = fs::relative(entry.path(), folder.path());

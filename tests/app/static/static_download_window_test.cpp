@@ -183,7 +183,7 @@ TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
         EXPECT_TRUE(disabledButtons(form).empty());
         EXPECT_EQ(form.Button_Startload->text(), u("开始下载"));
         EXPECT_EQ(form.ProgressBar2->value(), 0);
-        EXPECT_FALSE(form.DownloadMode);
+        EXPECT_FALSE(form.Download.Running());
         EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
         EXPECT_EQ(dialogs.texts().size(), 1u) << "only the question before the start";
     }
@@ -207,12 +207,12 @@ TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndRel
     drag(form, 1, 1);
     choosePath(form);
     form.Button_Startload->click();
-    ASSERT_TRUE(form.DownloadMode);
-    ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived == 1000; }));
+    ASSERT_TRUE(form.Download.Running());
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Download.BytesReceived() == 1000; }));
 
     unplugged.reset();
     ASSERT_TRUE(runEventLoopUntil([&] { return form.Button1->text() == u("打开串口"); }));
-    EXPECT_FALSE(form.DownloadMode);
+    EXPECT_FALSE(form.Download.Running());
     EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_TRUE(disabledButtons(form).empty()) << "the busy lock is released";
     EXPECT_EQ(form.Button_Startload->text(), u("开始下载"));
@@ -231,11 +231,11 @@ TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWrittenOnlyAsAPart)
     prepare(form);
     choosePath(form);
     form.Button_Startload->click();
-    ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived >= 300; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Download.BytesReceived() >= 300; }));
     form.Button_Startload->click();
 
     EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT，" + keptNote()));
-    expectOnlyThePart(form.DownloadBytesReceived);
+    expectOnlyThePart(form.Download.BytesReceived());
     EXPECT_EQ(readFile(outside), outsideContent);
     EXPECT_TRUE(disabledButtons(form).empty());
     EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
@@ -250,8 +250,8 @@ TEST_F(StaticDownloadWindowTest, ClosingTheWindowDuringADownloadKeepsThePart)
         prepare(form);
         choosePath(form);
         form.Button_Startload->click();
-        ASSERT_TRUE(runEventLoopUntil([&] { return form.DownloadBytesReceived >= 300; }));
-        received = form.DownloadBytesReceived;
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.Download.BytesReceived() >= 300; }));
+        received = form.Download.BytesReceived();
     }
     expectOnlyThePart(received);
 }
@@ -395,11 +395,11 @@ TEST_F(StaticDownloadWindowTest, ASilentReceiverLeavesTheDownloadWaitingUntilSto
     responsive.start(10);
     runEventLoopUntil([] { return false; }, std::chrono::milliseconds(800));
     EXPECT_GT(ticksWhileWaiting, 10) << "the window stays responsive";
-    EXPECT_TRUE(form.DownloadMode) << "no time-out while no reply is due";
+    EXPECT_TRUE(form.Download.Running()) << "no time-out while no reply is due";
     EXPECT_FALSE(form.Button1->isEnabled());
 
     form.Button_Startload->click();
-    EXPECT_FALSE(form.DownloadMode);
+    EXPECT_FALSE(form.Download.Running());
     EXPECT_TRUE(disabledButtons(form).empty());
 }
 

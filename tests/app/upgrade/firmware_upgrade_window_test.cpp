@@ -81,9 +81,9 @@ protected:
     // Every trace of the upgrade is gone and the line is as before it.
     static void expectIdle(const TForm1& form)
     {
-        EXPECT_FALSE(form.UpgradeMode);
+        EXPECT_FALSE(form.Upgrade.Running());
         EXPECT_FALSE(form.Timer2->isActive());
-        EXPECT_FALSE(form.UpgradeFile.IsOpen());
+        EXPECT_FALSE(form.Upgrade.FileOpen());
         EXPECT_TRUE(form.Kt7->isEnabled());
         EXPECT_TRUE(form.Button1->isEnabled()) << "the busy lock is released";
         EXPECT_TRUE(form.Button4->isEnabled());
@@ -126,7 +126,7 @@ TEST_F(FirmwareUpgradeWindowTest, StartRefusalsSendNothing)
             dialogs.messages.clear();
             start(*form, c.path, c.target);
             EXPECT_EQ(dialogs.texts(), std::vector<std::string>{c.message});
-            EXPECT_FALSE(form->UpgradeMode);
+            EXPECT_FALSE(form->Upgrade.Running());
             EXPECT_TRUE(form->Button4->isEnabled());
         }
         runEventLoopUntil([] { return false; }, 100ms);
@@ -165,7 +165,7 @@ TEST_F(FirmwareUpgradeWindowTest, StartFramesRepeatUntilTheReceiverAnswers)
         EXPECT_EQ(form->Label1->text(), u("请打开接收机电源！"));
         EXPECT_FALSE(form->Button1->isEnabled()) << "the busy lock is on";
         EXPECT_FALSE(form->Kt7->isEnabled());
-        EXPECT_TRUE(form->UpgradeMode);
+        EXPECT_TRUE(form->Upgrade.Running());
         EXPECT_EQ(sim.received().find("$$VX"), std::string::npos);
     }
 }
@@ -182,13 +182,13 @@ TEST_F(FirmwareUpgradeWindowTest, AReceiverUnpluggedDuringTheUpgradeEndsItAndRel
     form.Button1Click();
     ASSERT_TRUE(form.ZelCommDevice1->fGetActive());
     start(form, firmware("fw.098.rfw", content(100)), 0);
-    ASSERT_TRUE(form.UpgradeMode);
+    ASSERT_TRUE(form.Upgrade.Running());
 
     unplugged.reset();
     ASSERT_TRUE(runEventLoopUntil([&] { return form.Button1->text() == u("打开串口"); }));
-    EXPECT_FALSE(form.UpgradeMode);
+    EXPECT_FALSE(form.Upgrade.Running());
     EXPECT_FALSE(form.Timer2->isActive()) << "no more start frames";
-    EXPECT_FALSE(form.UpgradeFile.IsOpen());
+    EXPECT_FALSE(form.Upgrade.FileOpen());
     EXPECT_TRUE(form.Button1->isEnabled()) << "the busy lock is released";
     EXPECT_TRUE(form.Kt7->isEnabled());
 }
@@ -210,7 +210,7 @@ TEST_F(FirmwareUpgradeWindowTest, NoAnswerForTwoMinutesEndsTheUpgradeAndANewOneC
         settableTick += 119'999;
         sim.clearReceived();
         form->Timer2Timer();
-        EXPECT_TRUE(form->UpgradeMode) << "still announcing just before the deadline";
+        EXPECT_TRUE(form->Upgrade.Running()) << "still announcing just before the deadline";
         EXPECT_TRUE(runEventLoopUntil([&] { return !startFrames(sim.received()).empty(); }));
 
         settableTick += 1;
@@ -246,13 +246,13 @@ TEST_F(FirmwareUpgradeWindowTest, NoAcknowledgementForTenSecondsEndsTheUpgradeAn
         start(*form, path, 0);
         ASSERT_TRUE(runEventLoopUntil([&] { return sim.upgrade().get().blocks.size() >= 2; }));
         runEventLoopUntil([] { return false; }, 400ms);
-        EXPECT_TRUE(form->UpgradeMode);
+        EXPECT_TRUE(form->Upgrade.Running());
         EXPECT_EQ(form->Label1->text(), u("升级中，不要关闭接收机和本软件，请稍候！"));
         EXPECT_FALSE(form->Button1->isEnabled()) << "the busy lock holds while a block is outstanding";
 
         settableTick += 9'999;
         form->Timer2Timer();
-        EXPECT_TRUE(form->UpgradeMode) << "still waiting just before the deadline";
+        EXPECT_TRUE(form->Upgrade.Running()) << "still waiting just before the deadline";
 
         settableTick += 1;
         ASSERT_TRUE(waitForMessages(1, 5s));
@@ -432,9 +432,9 @@ TEST_F(FirmwareUpgradeWindowTest, TheTargetFollowsTheBoxAndTheFileIsChosenByDial
 {
     auto form = openedWindow(Release::current());
     form->Kt7->setCurrentIndex(1);
-    EXPECT_EQ(form->UpgradeTarget, FirmwareUpgrade::Target::Module);
+    EXPECT_EQ(form->Upgrade.Target(), FirmwareUpgrade::Target::Module);
     form->Kt7->setCurrentIndex(0);
-    EXPECT_EQ(form->UpgradeTarget, FirmwareUpgrade::Target::Host);
+    EXPECT_EQ(form->Upgrade.Target(), FirmwareUpgrade::Target::Host);
 
     dialogs.fileAnswers = {"/data/ROM_GM.088.rfw", std::nullopt};
     form->Button3Click();

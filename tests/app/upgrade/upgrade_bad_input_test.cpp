@@ -115,15 +115,15 @@ TEST_F(UpgradeBadInputTest, RandomAnswersNeverCrashHangOrDrawAnUnaskedBlock)
         form->Edit1->setText(u(path.string()));
         std::size_t asking = 0;
         for (int round = 0; round < 40; ++round) {
-            if (!form->UpgradeMode)
+            if (!form->Upgrade.Running())
                 form->Button4Click();
-            ASSERT_TRUE(form->UpgradeMode);
+            ASSERT_TRUE(form->Upgrade.Running());
             for (int i = 0; i < 60; ++i) {
                 const std::string package = randomPackage();
                 if (DecodeStartAnswer(package) || DecodeAcknowledgement(package))
                     ++asking;
                 form->DispatchPackage(package);
-                EXPECT_EQ(form->UpgradeMode, !form->Button4->isEnabled());
+                EXPECT_EQ(form->Upgrade.Running(), !form->Button4->isEnabled());
             }
         }
         runEventLoopUntil([] { return false; }, 300ms);

@@ -1,0 +1,17 @@
+// The shared Timer2: the static file download and the firmware upgrade each
+// bind a route to it at set-up, and every tick goes to the page whose job
+// runs; the window knows neither job.
+#include "app/window/TForm1.h"
+
+#include <QTimer>
+
+void TForm1::setUpTimer2()
+{
+    connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+}
+
+void TForm1::Timer2Timer()
+{
+    for (const TickRoute& route : Timer2Routes)
+        route();
+}
