@@ -69,8 +69,7 @@ std::optional<std::string_view> StaticDownloadSession::CheckedReplyData() const
 
 bool StaticDownloadSession::OpenTarget(const std::string& path)
 {
-    fileOpen_ = target_.Create(path);
-    return fileOpen_;
+    return target_.Create(path);
 }
 
 bool StaticDownloadSession::Append(std::string_view data)
@@ -99,7 +98,6 @@ bool StaticDownloadSession::CompleteTarget()
 StaticDownloadSession::Ending StaticDownloadSession::End()
 {
     running_ = false;
-    fileOpen_ = false;
     if (!target_.IsOpen())
         return {};
     return {.fileBegun = true, .partialPath = target_.KeepPartial()};

@@ -46,7 +46,7 @@ public:
 
     // The file the data goes to, for the target path.
     bool OpenTarget(const std::string& path);
-    bool FileOpen() const { return fileOpen_; }
+    bool FileOpen() const { return target_.IsOpen(); }
     // True when all of data was written; only then does it count as received.
     bool Append(std::string_view data);
     std::uint64_t BytesReceived() const { return bytesReceived_; }
@@ -60,7 +60,6 @@ public:
 
 private:
     bool running_ = false;
-    bool fileOpen_ = false;
     bool replyReady_ = false;
     std::array<char, StaticDownload::kReplyBufferSize> reply_{};
     std::size_t replyCount_ = 0;  // bytes of the last reply in reply_

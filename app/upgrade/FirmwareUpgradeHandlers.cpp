@@ -183,7 +183,6 @@ void TForm1::finishUpgrade()
 
 void TForm1::failUpgrade(const FirmwareUpgradeSession::Failure& failure)
 {
-    Upgrade.MarkFailed();
     endUpgrade();
     Label1->setText(qtText(failure.status));
     platform::dialogs().ShowMessage(failure.message);

@@ -44,7 +44,6 @@ void FirmwareUpgradeSession::Start(unsigned faultsToFail, std::uint32_t nowTick)
     blockBytesRead_ = 0;
     faults_ = UpgradeFaults(faultsToFail);
     fastMode_ = false;
-    failed_ = false;
     running_ = true;
     announcing_ = true;
     waitTick_ = nowTick;
@@ -106,7 +105,7 @@ std::optional<BlockFormat> FirmwareUpgradeSession::blockFormat() const
 FirmwareUpgradeSession::NextStep FirmwareUpgradeSession::NextBlock()
 {
     // A failed upgrade has already ended.
-    if (failed_ || !running_)
+    if (!running_)
         return NothingToSend{};
     const std::optional<BlockFormat> format = blockFormat();
     if (!format)

@@ -69,7 +69,6 @@ public:
     // Every byte of the file has gone out.
     bool AllSent() const { return bytesSent_ >= file_.Size(); }
 
-    void MarkFailed() { failed_ = true; }
     // No job any more and the file closed; true when it ran at the fast
     // rate, which ends with it.
     bool End();
@@ -84,7 +83,6 @@ private:
     // Announcing: start frames go out until the receiver answers; after
     // it, one block at a time waits for its acknowledgement.
     bool announcing_ = false;
-    bool failed_ = false;
     bool fastMode_ = false;
     std::uint32_t address_ = 0;        // of the next block
     std::uint32_t blockNumber_ = 0;    // blocks sent
