@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <csignal>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <sys/resource.h>
 
 namespace {
@@ -273,13 +275,16 @@ TEST_F(StaticDownloadWindowTest, AnErrorStatusEndsAtOnceAndKeepsThePart)
 }
 
 // The end counts only once the file shown as k kilobytes has k × 1024 bytes.
-TEST_F(StaticDownloadWindowTest, AnEndBeforeTheFileIsWholeKeepsOnlyThePart)
+TEST_F(StaticDownloadWindowTest, AnEndBeforeTheFileIsWholeKeepsOnlyThePartInBothReleases)
 {
-    TForm1 form(Release::current());
-    prepare(form);
-    choosePath(form);
-    for (const auto& [at, bytes] : {std::pair{3u, std::size_t{2000}}, {1u, std::size_t{0}}}) {
+    for (const auto& [release, at, bytes] : {std::tuple{&Release::current(), 3u, std::size_t{2000}},
+                                             {&Release::earlier(), 3u, std::size_t{2000}},
+                                             {&Release::current(), 1u, std::size_t{0}}}) {
+        SCOPED_TRACE(release->version);
         SCOPED_TRACE(at);
+        TForm1 form(*release);
+        prepare(form);
+        choosePath(form);
         fs::remove(part);
         sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::EarlyEnd, at});
         dialogs.messages.clear();
@@ -321,13 +326,15 @@ TEST_F(StaticDownloadWindowTest, AFailedWriteEndsAtOnceAndKeepsOnlyThePart)
 // folder: a link to a file of yours, or a link to where a file of theirs
 // should appear. The name is taken, so the user is asked; the download then
 // replaces the link and writes nothing through it.
-TEST_F(StaticDownloadWindowTest, ALinkPlantedAtTheTargetIsReplacedNeverWrittenThrough)
+TEST_F(StaticDownloadWindowTest, ALinkPlantedAtTheTargetIsReplacedNeverWrittenThroughInBothReleases)
 {
-    TForm1 form(Release::current());
-    prepare(form);
-    choosePath(form);
-    for (bool dangling : {false, true}) {
+    for (const auto& [release, dangling] : {std::pair{&Release::current(), false}, {&Release::current(), true},
+                                            {&Release::earlier(), false}, {&Release::earlier(), true}}) {
+        SCOPED_TRACE(release->version);
         SCOPED_TRACE(dangling);
+        TForm1 form(*release);
+        prepare(form);
+        choosePath(form);
         fs::remove(whole);
         fs::remove(outside);
         if (!dangling)
