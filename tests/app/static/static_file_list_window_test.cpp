@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using receiver_sim::dollarFrame;
@@ -98,25 +101,29 @@ TEST_F(StaticFileListWindowTest, TheFifteenthEntryGrowsTheGridAndTheEarlierRelea
 
 // The start index of a page is one byte: past 255 it would wrap to the first
 // page again and list it without end.
-TEST_F(StaticFileListWindowTest, MoreThan256FilesListTheFirst256OnceAndSaySo)
+TEST_F(StaticFileListWindowTest, MoreThan256FilesListTheFirst256OnceAndSayItInBothReleases)
 {
     sim.staticStore().setFiles(receiver_sim::StaticStore::numberedFiles(264));
-    TForm1 form(Release::current());
-    openQuietly(form);
-    refresh(form, 256);
-    runEventLoopUntil([] { return false; }, std::chrono::milliseconds(500));
+    for (const auto& [release, before] : {std::pair{&Release::current(), kStopOutput},
+                                          {&Release::earlier(), std::string()}}) {
+        SCOPED_TRACE(release->version);
+        TForm1 form(*release);
+        openQuietly(form);
+        refresh(form, 256);
+        runEventLoopUntil([] { return false; }, std::chrono::milliseconds(500));
 
-    std::string pages = kStopOutput;
-    for (unsigned index = 0; index < 256; index += 8)
-        pages += listRequest(index);
-    EXPECT_EQ(sim.received(), pages) << "each page asked for once";
-    EXPECT_EQ(form.FileEntryCount, 256u);
-    EXPECT_EQ(form.StringGrid1->RowCount(), 257);
-    EXPECT_EQ(form.StringGrid1->Cells(1, 256), "F0000255.DAT");
-    EXPECT_EQ(form.Label1->text(), u("已经刷新目录！只显示前256个文件！"));
+        std::string pages = before;
+        for (unsigned index = 0; index < 256; index += 8)
+            pages += listRequest(index);
+        EXPECT_EQ(sim.received(), pages) << "each page asked for once";
+        EXPECT_EQ(form.FileEntryCount, 256u);
+        EXPECT_EQ(form.StringGrid1->RowCount(), 257);
+        EXPECT_EQ(form.StringGrid1->Cells(1, 256), "F0000255.DAT");
+        EXPECT_EQ(form.Label1->text(), u("已经刷新目录！只显示前256个文件！"));
 
-    form.DispatchPackage(dollarFrame("FM", std::string(256, 'A')));
-    EXPECT_EQ(form.FileEntryCount, 256u) << "a stray page adds nothing";
+        form.DispatchPackage(dollarFrame("FM", std::string(256, 'A')));
+        EXPECT_EQ(form.FileEntryCount, 256u) << "a stray page adds nothing";
+    }
 }
 
 TEST_F(StaticFileListWindowTest, AnEmptyListIsToldOnlyWhenTheGridIsEmpty)
