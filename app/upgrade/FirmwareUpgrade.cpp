@@ -38,6 +38,14 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t at)
     return static_cast<std::uint8_t>(bytes[at]);
 }
 
+// The last component of a path: folders above the file say nothing of
+// what it holds.
+std::string_view OwnName(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 void appendBigEndian(AnsiString& out, std::uint32_t value, int bytes)
 {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
@@ -84,7 +92,7 @@ std::optional<const char*> PathRefusal(std::string_view path, Target target)
 {
     if (!RfwPosition(path))
         return "文件路径有误或者升级文件不是rfw文件！";
-    const bool moduleFirmware = path.find(kModuleMark) != std::string_view::npos;
+    const bool moduleFirmware = OwnName(path).find(kModuleMark) != std::string_view::npos;
     if (target == Target::Host && moduleFirmware)
         return "请注意!当前文件不是主机固件!";
     if (target == Target::Module && !moduleFirmware)

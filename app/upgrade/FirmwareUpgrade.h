@@ -34,7 +34,8 @@ std::optional<std::size_t> RfwPosition(std::string_view path);
 // characters are not decimal digits.
 std::uint8_t FamilyCode(std::string_view path, std::size_t rfwPosition);
 // The refusal message (UTF-8) for a path that names no firmware file or
-// one for the other target ("GM" marks module firmware); none when it passes.
+// one for the other target ("GM" in the file's own name marks module
+// firmware); none when it passes.
 std::optional<const char*> PathRefusal(std::string_view path, Target target);
 
 // B for the repeated start frames: the file's last four bytes XORed with the

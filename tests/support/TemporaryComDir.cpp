@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -12,10 +11,6 @@ namespace testsupport {
 
 TemporaryComDir::TemporaryComDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "rovanta-com-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
     if (const char* old = std::getenv(platform::ComDirVariable)) {
         previous_ = old;
         hadPrevious_ = true;
@@ -30,8 +25,6 @@ TemporaryComDir::~TemporaryComDir()
         ::setenv(platform::ComDirVariable, previous_.c_str(), 1);
     else
         ::unsetenv(platform::ComDirVariable);
-    std::error_code ec;
-    fs::remove_all(path_, ec);
 }
 
 void TemporaryComDir::link(int portNumber, const std::string& devicePath)

@@ -3,6 +3,8 @@
 // ROVANTA_COM_DIR while the object lives, so tests pin port names to the
 // devices they choose. Port numbering starts afresh with it, as in a new
 // process, whatever tests ran before in this one.
+#include "tests/support/TestFolder.h"
+
 #include <string>
 
 namespace testsupport {
@@ -20,7 +22,8 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::string path_;
+    TestFolder folder_{"rovanta-com"};
+    std::string path_ = folder_.path().string();
     std::string previous_;
     bool hadPrevious_ = false;
 };

@@ -1,17 +1,44 @@
 #include "tests/support/TestFolder.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
-TestFolder::TestFolder()
+namespace {
+
+// Lower-case hexadecimal only: the program looks for markers in paths
+// ("GM", ".rfw", "COM"), and none can appear in such a name, so no test
+// passes or fails on the luck of its folder's name.
+std::string randomHex(std::random_device& source, int length)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-files-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text += kDigits[source() % 16];
+    return text;
+}
+
+}  // namespace
+
+TestFolder::TestFolder(const std::string& prefix)
+{
+    std::random_device source;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() / (prefix + "-" + randomHex(source, 12));
+        // mkdir fails on any name already taken, a planted link included.
+        if (::mkdir(candidate.c_str(), 0700) == 0) {
+            path_ = candidate;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TestFolder::~TestFolder()

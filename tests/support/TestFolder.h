@@ -7,7 +7,7 @@
 
 class TestFolder {
 public:
-    TestFolder();
+    explicit TestFolder(const std::string& prefix = "rovanta-files");
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;

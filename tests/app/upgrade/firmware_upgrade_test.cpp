@@ -39,6 +39,13 @@ TEST(FirmwareUpgradePath, RefusalsAndFamilyCodes)
         {"/fw/ROM_GM.088.rfw", Target::Module, std::nullopt},
         {"/fw/fw.098.rfw", Target::Module, "请注意!当前文件不是模块固件!"},
         {"/fw/gm.088.rfw", Target::Host, std::nullopt},
+        // Only the file's own name is marked; folders above it are not.
+        {"/home/GMiller/fw.098.rfw", Target::Host, std::nullopt},
+        {"/data/GM-receivers/fw.098.rfw", Target::Module, "请注意!当前文件不是模块固件!"},
+        {"/data/GM-receivers/ROM_GM.088.rfw", Target::Host, "请注意!当前文件不是主机固件!"},
+        {"/data/GM-receivers/ROM_GM.088.rfw", Target::Module, std::nullopt},
+        {"ROM_GM.088.rfw", Target::Module, std::nullopt},
+        {"fw.098.rfw", Target::Host, std::nullopt},
         {"/fw/fw.098.RFW", Target::Host, "文件路径有误或者升级文件不是rfw文件！"},
         {"/fw/fw.098.bin", Target::Module, "文件路径有误或者升级文件不是rfw文件！"},
     };

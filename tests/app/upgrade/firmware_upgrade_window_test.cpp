@@ -106,6 +106,7 @@ TEST_F(FirmwareUpgradeWindowTest, StartRefusalsSendNothing)
     const std::string good = firmware("fw.098.rfw", content(64));
     fs::create_directory(folder.path() / "dir.098.rfw");
     const std::string empty = firmware("empty.098.rfw", "");
+    fs::create_directory(folder.path() / "GM-receivers");
     struct Case {
         std::string path;
         int target;
@@ -118,6 +119,8 @@ TEST_F(FirmwareUpgradeWindowTest, StartRefusalsSendNothing)
         {(folder.path() / "missing.098.rfw").string(), 0, "未能打开升级文件！"},
         {(folder.path() / "dir.098.rfw").string(), 0, "未能打开升级文件！"},
         {empty, 0, "升级文件为空，无法升级！"},
+        {firmware("GM-receivers/fw.098.rfw", content(64)), 1, "请注意!当前文件不是模块固件!"},
+        {firmware("GM-receivers/ROM_GM.088.rfw", content(64)), 0, "请注意!当前文件不是主机固件!"},
     };
     for (const Release* release : {&Release::current(), &Release::earlier()}) {
         auto form = openedWindow(*release);
@@ -167,6 +170,28 @@ TEST_F(FirmwareUpgradeWindowTest, StartFramesRepeatUntilTheReceiverAnswers)
         EXPECT_FALSE(form->Kt7->isEnabled());
         EXPECT_TRUE(form->Upgrade.Running());
         EXPECT_EQ(sim.received().find("$$VX"), std::string::npos);
+    }
+}
+
+// "GM" marks module firmware in the file's own name only: a folder above the
+// file, such as a user's home, does not turn host firmware into module.
+TEST_F(FirmwareUpgradeWindowTest, AFolderNamedWithTheModuleMarkDoesNotDecideTheTarget)
+{
+    script([](UpgradeState& s) { s.answersStart = false; });
+    fs::create_directory(folder.path() / "GMiller");
+    const std::string host = firmware("GMiller/fw.098.rfw", content(64));
+    const std::string module = firmware("GMiller/ROM_GM.088.rfw", content(64));
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        for (const auto& [file, target] : {std::pair{host, 0}, std::pair{module, 1}}) {
+            SCOPED_TRACE(release->version + " " + file);
+            dialogs.messages.clear();
+            auto form = openedWindow(*release);
+            start(*form, file, target);
+            EXPECT_EQ(dialogs.texts(), std::vector<std::string>{});
+            EXPECT_TRUE(form->Upgrade.Running());
+            ASSERT_TRUE(runEventLoopUntil([&] { return !startFrames(sim.received()).empty(); }));
+            EXPECT_EQ(startFrames(sim.received())[0][6], target == 0 ? 1 : 0) << "the target byte";
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/system/IniFile.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("ini-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        path_ = (dir_ / "settings.ini").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void writeFile(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
     std::string readFile() const
     {
@@ -43,8 +34,9 @@ protected:
         return info.st_mode & 0777;
     }
 
-    fs::path dir_;
-    std::string path_;
+    TestFolder folder_;
+    const fs::path& dir_ = folder_.path();
+    std::string path_ = folder_ / "settings.ini";
 };
 
 TEST_F(IniFileTest, NewFileIsWrittenInSectionOrderWithCrLfAndOwnerOnlyPermissions)
