@@ -48,12 +48,17 @@ TestFolder::~TestFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string TestFolder::read(const std::string& name) const
+std::string fileContent(const std::filesystem::path& path)
 {
-    std::ifstream in(path_ / name, std::ios::binary);
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+std::string TestFolder::read(const std::string& name) const
+{
+    return fileContent(path_ / name);
 }
 
 void TestFolder::write(const std::string& name, const std::string& content) const

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The whole content of a file, empty when it cannot be read.
+std::string fileContent(const std::filesystem::path& path);
+
 class TestFolder {
 public:
     explicit TestFolder(const std::string& prefix = "rovanta-files");

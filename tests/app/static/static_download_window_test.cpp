@@ -41,12 +41,6 @@ std::string contentOf(std::size_t size)
     return content;
 }
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 const std::string kNameRequest = dollarFrame("Ft", "PX050123");
 const std::string kNextBlock = dollarFrame("Ft", "");
 
@@ -139,7 +133,7 @@ protected:
     {
         EXPECT_FALSE(fs::exists(fs::symlink_status(whole)));
         EXPECT_FALSE(fs::is_symlink(part));
-        EXPECT_EQ(readFile(part), contentOf(3500).substr(0, bytes));
+        EXPECT_EQ(fileContent(part), contentOf(3500).substr(0, bytes));
     }
 
     fs::path target = folder.path() / "downloads";
@@ -178,7 +172,7 @@ TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
         QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen = std::max(progressSeen, form.ProgressBar2->value()); });
         watch.start(20);
         ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载完毕!"));
-        EXPECT_EQ(readFile(target / "PX050123.DAT"), contentOf(3500));
+        EXPECT_EQ(fileContent(target / "PX050123.DAT"), contentOf(3500));
         EXPECT_EQ(sim.received(), kNameRequest + kNextBlock + kNextBlock + kNextBlock + kNextBlock + kNextBlock)
             << "one request per block, and one for the end";
         EXPECT_GT(progressSeen, 0);
@@ -238,7 +232,7 @@ TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWrittenOnlyAsAPart)
 
     EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT，" + keptNote()));
     expectOnlyThePart(form.Download.BytesReceived());
-    EXPECT_EQ(readFile(outside), outsideContent);
+    EXPECT_EQ(fileContent(outside), outsideContent);
     EXPECT_TRUE(disabledButtons(form).empty());
     EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
 }
@@ -346,11 +340,11 @@ TEST_F(StaticDownloadWindowTest, ALinkPlantedAtTheTargetIsReplacedNeverWrittenTh
         ASSERT_EQ(dialogs.texts().size(), 2u);
         EXPECT_EQ(dialogs.texts()[1], "静态文件己存在，是否重新下载？");
         EXPECT_FALSE(fs::is_symlink(whole));
-        EXPECT_EQ(readFile(whole), contentOf(3500));
+        EXPECT_EQ(fileContent(whole), contentOf(3500));
         if (dangling)
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         else
-            EXPECT_EQ(readFile(outside), outsideContent);
+            EXPECT_EQ(fileContent(outside), outsideContent);
         EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1) << "no file left behind";
     }
 }
@@ -499,7 +493,7 @@ TEST_F(StaticDownloadWindowTest, AWholeFileThatCannotTakeItsNameIsKeptAsAPart)
     EXPECT_EQ(dialogs.texts().at(1), "静态文件己存在，是否重新下载？");
     EXPECT_EQ(dialogs.texts().back(), status + "\r\n" + keptNote());
     EXPECT_TRUE(fs::is_directory(whole));
-    EXPECT_EQ(readFile(part), contentOf(3500));
+    EXPECT_EQ(fileContent(part), contentOf(3500));
     EXPECT_TRUE(disabledButtons(form).empty());
 }
 
@@ -533,7 +527,7 @@ TEST_F(StaticDownloadWindowTest, ReceiverNamesNeverLeaveTheChosenFolder)
     EXPECT_TRUE(written.contains("AB"));
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& name) { return name.starts_with("李啊"); }), 1)
         << "GBK names show as their characters";
-    EXPECT_EQ(readFile(target / "AB"), contentOf(30)) << "the receiver's own bytes named the file";
+    EXPECT_EQ(fileContent(target / "AB"), contentOf(30)) << "the receiver's own bytes named the file";
     EXPECT_FALSE(fs::exists(folder.path() / "x.DAT"));
     EXPECT_FALSE(fs::exists(target.parent_path().parent_path() / "x       .DAT"));
 }

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -19,14 +17,8 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void writeFile(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
-    std::string readFile() const
-    {
-        std::ifstream in(path_, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
-    }
+    void writeFile(const std::string& content) const { folder_.write(kFileName, content); }
+    std::string readFile() const { return folder_.read(kFileName); }
     unsigned mode() const
     {
         struct stat info {};
@@ -34,9 +26,10 @@ protected:
         return info.st_mode & 0777;
     }
 
+    static constexpr const char* kFileName = "settings.ini";
     TestFolder folder_;
     const fs::path& dir_ = folder_.path();
-    std::string path_ = folder_ / "settings.ini";
+    std::string path_ = folder_ / kFileName;
 };
 
 TEST_F(IniFileTest, NewFileIsWrittenInSectionOrderWithCrLfAndOwnerOnlyPermissions)

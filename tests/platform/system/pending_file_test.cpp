@@ -15,12 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::set<std::string> namesIn(const fs::path& dir)
 {
     std::set<std::string> names;
@@ -53,7 +47,7 @@ TEST_F(PendingFileTest, GrowsUnderAHiddenNameAndTakesItsNameWhenGivenOne)
     EXPECT_FALSE(file.IsPending());
     EXPECT_FALSE(file.Append("more"));
     EXPECT_EQ(namesIn(shared), std::set<std::string>{"DATA.DAT"});
-    EXPECT_EQ(readFile(shared / "DATA.DAT"), "first second");
+    EXPECT_EQ(fileContent(shared / "DATA.DAT"), "first second");
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(fs::status(shared / "DATA.DAT").permissions(), fs::perms(0666 & ~mask)) << "as any new file";
@@ -89,11 +83,11 @@ TEST_F(PendingFileTest, ALinkAtTheNameIsReplacedNeverFollowed)
         ASSERT_TRUE(file.Append(std::string(5120, 'r')));
         ASSERT_TRUE(file.Name("DATA.DAT"));
         EXPECT_FALSE(fs::is_symlink(shared / "DATA.DAT"));
-        EXPECT_EQ(readFile(shared / "DATA.DAT"), std::string(5120, 'r'));
+        EXPECT_EQ(fileContent(shared / "DATA.DAT"), std::string(5120, 'r'));
         if (dangling)
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         else
-            EXPECT_EQ(readFile(outside), "twenty-nine bytes of my own.\n");
+            EXPECT_EQ(fileContent(outside), "twenty-nine bytes of my own.\n");
     }
 }
 
@@ -107,7 +101,7 @@ TEST_F(PendingFileTest, ANameThatCannotBeTakenLeavesItPendingAndAnUnnamedFileIsR
         EXPECT_FALSE(file.Name("DATA.DAT")) << "a folder stands there";
         EXPECT_TRUE(file.IsPending());
         ASSERT_TRUE(file.Name("DATA.DAT.part"));
-        EXPECT_EQ(readFile(shared / "DATA.DAT.part"), "kept");
+        EXPECT_EQ(fileContent(shared / "DATA.DAT.part"), "kept");
     }
     {
         platform::PendingFile file;
