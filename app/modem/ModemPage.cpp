@@ -19,7 +19,6 @@ using platform::toGbk;
 
 namespace {
 
-
 // Edit5 - Edit9, in that order.
 constexpr ModemBlock::TypingRule kTypingRules[] = {
     {7, "用户组号超过长度！", false},

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-
 using namespace StaticDownload;
 using platform::qtText;
 using platform::utf8Text;
