@@ -158,6 +158,9 @@ TEST_F(TransferTest, FaultsOnARequestOfTheTransfer)
     store.setTransferFault(TransferFault{Kind::ErrorStatus1, 2});
     EXPECT_EQ(download(name), std::make_pair(file(name, 2500).content.substr(0, 1000), dollarFrame("Ft", "\x01")));
 
+    store.setTransferFault(TransferFault{Kind::AcceptedAgain, 2});
+    EXPECT_EQ(download(name), std::make_pair(file(name, 2500).content.substr(0, 1000), dollarFrame("Ft", std::string(1, '\0'))));
+
     store.setTransferFault(TransferFault{Kind::EarlyEnd, 1});
     EXPECT_EQ(download(name), std::make_pair(std::string(), dollarFrame("Ft", "\x03")));
 

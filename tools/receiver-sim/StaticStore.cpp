@@ -284,6 +284,8 @@ std::string StaticStore::faulted(TransferFault::Kind fault, std::string reply)
         return statusReply("Ft", kError);
     case TransferFault::Kind::ErrorStatus2:
         return statusReply("Ft", kStaticModeRefusal);
+    case TransferFault::Kind::AcceptedAgain:
+        return statusReply("Ft", kAccepted);
     case TransferFault::Kind::BadChecksum:
         reply[checksumOffset(reply)] ^= 0x5A;
         return reply;

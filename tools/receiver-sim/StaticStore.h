@@ -30,6 +30,7 @@ struct TransferFault {
     enum class Kind {
         ErrorStatus1,     // status 1 in place of the answer
         ErrorStatus2,     // status 2 in place of the answer
+        AcceptedAgain,    // status 0, the acceptance, in place of the answer
         BadChecksum,      // the answer's checksum byte is off
         EarlyEnd,         // the end status before the file is whole
         Silent,           // no answer

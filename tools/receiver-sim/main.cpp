@@ -40,7 +40,8 @@ const char* const kUsage =
     "  --static-mode           refuse deletes as a receiver logging static data\n"
     "  --format-time MS        time formatting takes before it is answered (500)\n"
     "  --transfer-fault K@N    at request N of a transfer (0: the name request) answer with\n"
-    "                          K: status1, status2, checksum, early-end, silent or oversized\n"
+    "                          K: status1, status2, accepted-again, checksum, early-end,\n"
+    "                          silent or oversized\n"
     "firmware upgrade:\n"
     "  --upgrade-family N      family code of the receiver's hardware, 88 or 98 (98)\n"
     "  --upgrade-fast          ask for fast mode (512-byte blocks at 115200 baud)\n"
@@ -90,6 +91,7 @@ TransferFault transferFaultOf(const std::string& text)
 {
     static const std::map<std::string, TransferFault::Kind> kinds = {
         {"status1", TransferFault::Kind::ErrorStatus1}, {"status2", TransferFault::Kind::ErrorStatus2},
+        {"accepted-again", TransferFault::Kind::AcceptedAgain},
         {"checksum", TransferFault::Kind::BadChecksum}, {"early-end", TransferFault::Kind::EarlyEnd},
         {"silent", TransferFault::Kind::Silent},        {"oversized", TransferFault::Kind::OversizedLength},
     };
