@@ -95,7 +95,7 @@ void TForm1::ZelCommDevice1CommNotify(void*, int NotifyType)
     closePort();
     std::string message = kDeviceLostMessage;
     if (Download.Running()) {
-        if (const QString note = endDownload(); !note.isEmpty())
+        if (const QString note = endDownload().message; !note.isEmpty())
             message += "\r\n" + platform::utf8Text(note);
     }
     if (Upgrade.Running())

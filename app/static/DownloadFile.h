@@ -1,44 +1,46 @@
 #pragma once
-// The file a static data download writes. It grows under a hidden name of
-// its own in the target's folder and takes the target's name only when the
-// download is complete; so a link planted at the target is replaced, never
-// written through, and the target never holds part of a file.
+// The file a static data download writes. From its first byte it stands in
+// the target's folder as the target's name followed by ".part"
+// (PX050123.DAT.part), so that what arrived is in sight even when the
+// program dies, and can never pass for the whole file; it takes the target's
+// name only when the download is complete.
 //
-// What arrived of a download that did not complete is kept as the target's
-// name followed by ".part" (PX050123.DAT.part), so that it can never pass for
-// the whole file. Every failure is reported.
-#include "platform/system/PendingFile.h"
+// Nothing received is ever removed. Where the partial name is taken by what
+// cannot be replaced (a folder, another user's file in a shared folder), the
+// file stands under the first free name NAME.1.part, NAME.2.part, ...; a
+// whole file that cannot take the target's name stays where it stands. No
+// name is ever opened through a link planted there.
+#include "platform/system/ExclusiveFile.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 class DownloadFile {
 public:
-    DownloadFile() = default;
-    DownloadFile(const DownloadFile&) = delete;
-    DownloadFile& operator=(const DownloadFile&) = delete;
-    // A download cut off with its window keeps its part too.
-    ~DownloadFile();
-
-    // Starts a new file for the target path (a folder and a name). The
-    // target itself is not touched yet. True when it could be created.
+    // Starts a new file for the target path (a folder and a name) under its
+    // partial name. The target itself is not touched yet. True when it could
+    // be created.
     bool Create(const std::string& target);
-    bool IsOpen() const { return file_.IsPending(); }
+    bool IsOpen() const { return file_.IsOpen(); }
+    // True from a successful Create on, also once the file is closed.
+    bool Begun() const { return !file_.Name().empty(); }
     // True when all bytes were written.
     bool Append(std::string_view bytes);
-    // The whole file takes the target's name, replacing what stood there.
-    // On failure it stays open, to be kept as a part.
-    bool Complete();
-    // What arrived takes the partial name, replacing what stood there: that
-    // path, or nothing when it could not be kept (it is then removed). Only
-    // for an open file.
-    std::optional<std::string> KeepPartial();
+    // Puts what was written on the disk and closes the file; it stays where
+    // it stands. False when the disk did not take it all.
+    bool Close();
+    // The closed file takes the target's name, replacing what stood there. On
+    // failure it stays where it stands.
+    bool TakeTargetName();
+    // Where the file stands now: its folder and name.
+    std::string Path() const;
 
 private:
+    bool createFreeName(const std::string& name);
+    std::string folderOrHere() const;
     static std::string PartialName(const std::string& name);
 
-    platform::PendingFile file_;
+    platform::ExclusiveFile file_;
     std::string folder_;
     std::string name_;
 };

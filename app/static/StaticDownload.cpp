@@ -32,11 +32,11 @@ bool ReplyFits(std::uint16_t dataLength)
     return dataLength + kFrameOverhead <= kReplyBufferSize;
 }
 
-ReplyMeaning MeaningOf(std::string_view data)
+ReplyMeaning MeaningOf(std::string_view data, bool lastByteDue)
 {
     if (data.empty())
         return ReplyMeaning::Nothing;
-    if (data.size() >= 2)
+    if (data.size() >= 2 || lastByteDue)
         return ReplyMeaning::FileData;
     switch (static_cast<std::uint8_t>(data[0])) {
     case kAccepted:
@@ -97,16 +97,11 @@ bool EnoughSpace(std::uint64_t expectedKilobytes, std::uint64_t freeBytes)
     return expectedKilobytes <= freeBytes / 1000;
 }
 
-bool EndsWhole(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes)
+int ProgressPercent(std::uint64_t bytesReceived, std::uint64_t size)
 {
-    return expectedKilobytes < 2 || bytesReceived / 1024 >= expectedKilobytes;
-}
-
-int ProgressPercent(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes)
-{
-    if (expectedKilobytes == 0)
+    if (size == 0)
         return bytesReceived > 0 ? 100 : 0;
-    const long double share = static_cast<long double>(bytesReceived) / (expectedKilobytes * 1024.0L) * 100;
+    const long double share = static_cast<long double>(bytesReceived) / size * 100;
     return static_cast<int>(std::min<long double>(share, 100));
 }
 

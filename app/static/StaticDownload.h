@@ -34,9 +34,11 @@ enum class ReplyMeaning {
     Accepted,  // status 0: the transfer begins
     Refused,   // status 1 or 2: the receiver reports an error
     End,       // status 3: the end of the file
-    FileData,  // two or more bytes, or one byte above 3
+    FileData,  // two or more bytes, one byte above 3, or the last byte
 };
-ReplyMeaning MeaningOf(std::string_view data);
+// A one-byte reply is a status, unless the file lacks exactly one byte: then
+// it is that byte, whatever its value.
+ReplyMeaning MeaningOf(std::string_view data, bool lastByteDue);
 
 // The grid selection between the rows under the pointer when the button
 // went down and up. nameAt gives a row's name cell as the bytes sent (empty
@@ -56,12 +58,8 @@ bool NamesOneFile(const Selection& selection);
 // ("123k" gives 123); too many digits give the largest value.
 std::uint64_t ExpectedKilobytes(std::string_view sizeText);
 bool EnoughSpace(std::uint64_t expectedKilobytes, std::uint64_t freeBytes);
-// Whether an end the receiver reports leaves the file whole: at least k ×
-// 1024 bytes for a file shown as k kilobytes. Files under 2048 bytes all show
-// as 1k, so any count is whole for them.
-bool EndsWhole(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes);
-// Whole per cent of the expected size received, 0-100.
-int ProgressPercent(std::uint64_t bytesReceived, std::uint64_t expectedKilobytes);
+// Whole per cent of the file's size in bytes received, 0-100.
+int ProgressPercent(std::uint64_t bytesReceived, std::uint64_t size);
 
 // The receiver's name as a file name here: cut at the first byte that cannot
 // stand in one ('/', NUL). Nothing when no name is left or it would name the

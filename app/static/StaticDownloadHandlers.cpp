@@ -37,22 +37,17 @@ QString withName(const char* text, const QString& name)
     return qtText(text).arg(name);
 }
 
-// A message and, after the separator, what became of the part of the file
-// that arrived (when there was one).
+// A message and, after the separator, what became of the file that arrived
+// (when there was one).
 QString withNote(const QString& text, const char* separator, const QString& note)
 {
     return note.isEmpty() ? text : text + qtText(separator) + note;
 }
 
-// A download that ends before its file is whole keeps what arrived under
-// the partial name; the note says so, and is empty when no file was begun.
-QString partialNote(const StaticDownloadSession::Ending& ending)
+// The status line has room for a file's name; its folder is told in messages.
+std::string nameOf(const std::string& path)
 {
-    if (!ending.fileBegun)
-        return {};
-    if (ending.partialPath)
-        return qtText("文件不完整，已收到的部分保存为：%1").arg(qtText(*ending.partialPath));
-    return qtText("文件不完整，已收到的部分无法保存！");
+    return path.substr(FolderOf(path).size());
 }
 
 void showError(const QString& text)
@@ -80,6 +75,7 @@ void TForm1::GetFileName()
     if (FileSelection.nameRow) {
         DownloadName = StringGrid1->Cells(kNameColumn, *FileSelection.nameRow);
         DownloadSize = StringGrid1->Cells(kSizeColumn, *FileSelection.nameRow);
+        DownloadBytes = fileSizeBytes(*FileSelection.nameRow);
     }
 }
 
@@ -108,7 +104,7 @@ void TForm1::Button_StartloadClick()
     Timer2->stop();
     holdPackagingOff();
     if (Button_Startload->text() == qtText(kRunningCaption)) {
-        const QString note = endDownload();
+        const QString note = endDownload().status;
         Label1->setText(withNote(withName("已停止下载静态文件：%1", DownloadName), "，", note));
     } else {
         startDownload();
@@ -141,8 +137,7 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
     const std::optional<std::uint64_t> freeBytes = folder.empty() ? std::nullopt : platform::freeBytesAt(folder);
     if (!freeBytes)
         return refuse("没有选择文件下载路径！");
-    Download.ExpectKilobytes(ExpectedKilobytes(utf8Text(DownloadSize)));
-    if (!EnoughSpace(Download.ExpectedKilobytes(), *freeBytes))
+    if (!EnoughSpace(ExpectedKilobytes(utf8Text(DownloadSize)), *freeBytes))
         return refuse("磁盘剩余空间不够！");
     if (!platform::dialogs().AskYesNo("由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！"))
         return std::nullopt;
@@ -156,7 +151,8 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
 
 void TForm1::startDownload()
 {
-    if (!checkedDownloadTarget()) {
+    const std::optional<std::string> target = checkedDownloadTarget();
+    if (!target) {
         DownloadPackagingOff.reset();
         return;
     }
@@ -164,7 +160,7 @@ void TForm1::startDownload()
     Label1->setText(withName("正在下载文件：%1，请稍等！", DownloadName));
     ProgressBar2->setValue(0);
     DisableButtons();
-    Download.Start();
+    Download.Start(*target, DownloadBytes);
     try {
         SendFtCmmd(kBaseNameSize, FileSelection.nameList);
     } catch (...) {
@@ -202,7 +198,7 @@ void TForm1::tickDownload()
     case StaticDownloadSession::Tick::Waiting:
         return;
     case StaticDownloadSession::Tick::GaveUp: {
-        const QString note = endDownload();
+        const QString note = endDownload().message;
         Label1->setText(qtText("接收机无响应!"));
         const QString text = withNote(qtText("接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！"), "\r\n", note);
         platform::dialogs().MessageBox(
@@ -215,54 +211,42 @@ void TForm1::tickDownload()
     }
 }
 
-// Where a reply is bad, empty or an early end, nothing happens: Timer2 runs
-// on with packaging off, and the time-out ends the download.
+// Where a reply is bad, empty or a status out of turn, nothing happens:
+// Timer2 runs on with packaging off, and the time-out ends the download.
 void TForm1::processDownloadReply()
 {
-    const std::optional<std::string_view> data = Download.CheckedReplyData();
-    if (!data)
+    switch (Download.ProcessReply()) {
+    case StaticDownloadSession::Step::None:
         return;
-    switch (MeaningOf(*data)) {
-    case ReplyMeaning::Nothing:
+    case StaticDownloadSession::Step::NextBlock:
+        showDownloadProgress();
+        requestNextBlock();
         return;
-    case ReplyMeaning::Accepted:
-        acceptTransfer();
+    case StaticDownloadSession::Step::Complete:
+        finishDownload();
         return;
-    case ReplyMeaning::Refused: {
-        const QString note = endDownload();
-        Label1->setText(withName("静态文件：%1下载出错啦！", DownloadName));
-        showError(withNote(qtText("静态文件下载出错，请重启接收机！"), "\r\n", note));
+    case StaticDownloadSession::Step::Short:
+        endShort();
         return;
-    }
-    case ReplyMeaning::End:
-        if (Download.EndsWhole())
-            finishDownload();
-        else
-            endShort();
+    case StaticDownloadSession::Step::Refused:
+        endRefused();
         return;
-    case ReplyMeaning::FileData:
-        writeFileData(*data);
+    case StaticDownloadSession::Step::CannotCreate:
+        failDownload("无法创建文件：");
+        return;
+    case StaticDownloadSession::Step::CannotWrite:
+        failDownload("写入文件出错：");
+        return;
+    case StaticDownloadSession::Step::CannotName:
+        keepWholeFileAside();
         return;
     }
 }
 
-void TForm1::acceptTransfer()
-{
-    Download.RestartQuietTicks();
-    Timer2->stop();
-    if (!Download.OpenTarget(utf8Text(Edit_Load->text())))
-        return failDownload("无法创建文件：");
-    requestNextBlock();
-}
-
-void TForm1::writeFileData(std::string_view data)
+void TForm1::showDownloadProgress()
 {
     Timer2->stop();
-    Download.RestartQuietTicks();
-    if (!Download.Append(data))
-        return failDownload("写入文件出错：");
     ProgressBar2->setValue(Download.ProgressPercent());
-    requestNextBlock();
 }
 
 void TForm1::requestNextBlock()
@@ -278,40 +262,58 @@ void TForm1::requestNextBlock()
 
 void TForm1::finishDownload()
 {
-    Download.RestartQuietTicks();
-    if (!Download.CompleteTarget())
-        return failDownload("写入文件出错：");
     endDownload();
     Label1->setText(withName("静态文件：%1 下载完毕!", DownloadName));
 }
 
-// The receiver reported the end before the file was whole: what arrived is
-// kept as a part, never under the file's own name.
+// The receiver reported the end before the file was whole, or past it: what
+// arrived is kept as a part, never under the file's own name.
 void TForm1::endShort()
 {
-    Download.RestartQuietTicks();
-    const QString note = endDownload();
+    const QString note = endDownload().message;
     const QString text = withName("静态文件：%1 下载不完整!", DownloadName);
     Label1->setText(text);
     showError(withNote(text, "\r\n", note));
 }
 
-// The target file failed: the download ends at once, and says so.
-void TForm1::failDownload(const char* what)
+void TForm1::endRefused()
 {
-    const QString note = endDownload();
-    const QString text = qtText(what) + Edit_Load->text();
-    Label1->setText(text);
-    showError(withNote(text, "\r\n", note));
+    const QString note = endDownload().message;
+    Label1->setText(withName("静态文件：%1下载出错啦！", DownloadName));
+    showError(withNote(qtText("静态文件下载出错，请重启接收机！"), "\r\n", note));
 }
 
-QString TForm1::endDownload()
+// The file failed on the disk: the download ends at once, and says so.
+void TForm1::failDownload(const char* what)
+{
+    const std::string target = Download.Target();
+    const DownloadNote note = endDownload();
+    Label1->setText(withNote(qtText(what + nameOf(target)), "，", note.status));
+    showError(withNote(qtText(what + target), "\r\n", note.message));
+}
+
+// The whole file arrived, but the target's name could not be taken (a folder
+// stands there, or another user's file in a shared folder): it stays where it
+// stands, and the user is told where.
+void TForm1::keepWholeFileAside()
+{
+    const std::string target = Download.Target();
+    endDownload();
+    const std::string kept = Download.FilePath();
+    Label1->setText(qtText("无法保存为：" + nameOf(target) + "，文件完整，已保存为：" + nameOf(kept)));
+    showError(qtText("无法保存为：" + target + "\r\n文件完整，已保存为：" + kept));
+}
+
+TForm1::DownloadNote TForm1::endDownload()
 {
     Timer2->stop();
-    const QString note = partialNote(Download.End());
+    const StaticDownloadSession::Ending ending = Download.End();
     ProgressBar2->setValue(0);
     Button_Startload->setText(qtText(kIdleCaption));
     DownloadPackagingOff.reset();
     EnableButtons();
-    return note;
+    if (!ending.keptPath)
+        return {};
+    const std::string& path = *ending.keptPath;
+    return {qtText("文件不完整，已保存为：" + nameOf(path)), qtText("文件不完整，已收到的部分保存为：" + path)};
 }

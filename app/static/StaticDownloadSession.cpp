@@ -15,8 +15,11 @@ constexpr unsigned kMostQuietTicks = 30;
 
 }  // namespace
 
-void StaticDownloadSession::Start()
+void StaticDownloadSession::Start(const std::string& target, std::uint64_t size)
 {
+    file_.emplace();
+    target_ = target;
+    size_ = size;
     bytesReceived_ = 0;
     quietTicks_ = 0;
     replyReady_ = false;
@@ -67,38 +70,78 @@ std::optional<std::string_view> StaticDownloadSession::CheckedReplyData() const
     return std::string_view(reply_.data() + kDataOffset, replyLength_);
 }
 
-bool StaticDownloadSession::OpenTarget(const std::string& path)
+StaticDownloadSession::Step StaticDownloadSession::ProcessReply()
 {
-    return target_.Create(path);
+    const std::optional<std::string_view> data = CheckedReplyData();
+    if (!running_ || !data)
+        return Step::None;
+    switch (MeaningOf(*data, lastByteDue())) {
+    case ReplyMeaning::Nothing:
+        return Step::None;
+    case ReplyMeaning::Accepted:
+        return accept();
+    case ReplyMeaning::Refused:
+        return Step::Refused;
+    case ReplyMeaning::End:
+        return finish();
+    case ReplyMeaning::FileData:
+        return append(*data);
+    }
+    return Step::None;
 }
 
-bool StaticDownloadSession::Append(std::string_view data)
+// A second acceptance once the file was begun must not begin it again, which
+// would drop what arrived; it is a status out of turn.
+StaticDownloadSession::Step StaticDownloadSession::accept()
 {
-    if (!target_.Append(data))
-        return false;
+    if (fileBegun())
+        return Step::None;
+    quietTicks_ = 0;
+    return file_->Create(target_) ? Step::NextBlock : Step::CannotCreate;
+}
+
+// Data the receiver sends before its acceptance begins the file all the same,
+// so that it is kept.
+StaticDownloadSession::Step StaticDownloadSession::append(std::string_view data)
+{
+    quietTicks_ = 0;
+    if (!fileBegun() && !file_->Create(target_))
+        return Step::CannotCreate;
+    if (!file_->Append(data))
+        return Step::CannotWrite;
     bytesReceived_ += data.size();
-    return true;
+    return Step::NextBlock;
+}
+
+StaticDownloadSession::Step StaticDownloadSession::finish()
+{
+    quietTicks_ = 0;
+    if (bytesReceived_ != size_)
+        return Step::Short;
+    // A file of no bytes may end without a block, or even without acceptance.
+    if (!fileBegun() && !file_->Create(target_))
+        return Step::CannotCreate;
+    if (!file_->Close())
+        return Step::CannotWrite;
+    return file_->TakeTargetName() ? Step::Complete : Step::CannotName;
+}
+
+bool StaticDownloadSession::lastByteDue() const
+{
+    return fileBegun() && bytesReceived_ + 1 == size_;
 }
 
 int StaticDownloadSession::ProgressPercent() const
 {
-    return StaticDownload::ProgressPercent(bytesReceived_, expectedKilobytes_);
-}
-
-bool StaticDownloadSession::EndsWhole() const
-{
-    return StaticDownload::EndsWhole(bytesReceived_, expectedKilobytes_);
-}
-
-bool StaticDownloadSession::CompleteTarget()
-{
-    return target_.Complete();
+    return StaticDownload::ProgressPercent(bytesReceived_, size_);
 }
 
 StaticDownloadSession::Ending StaticDownloadSession::End()
 {
     running_ = false;
-    if (!target_.IsOpen())
+    if (!fileBegun())
         return {};
-    return {.fileBegun = true, .partialPath = target_.KeepPartial()};
+    // The part is told as incomplete whatever the disk said as it closed.
+    file_->Close();
+    return {.keptPath = file_->Path()};
 }

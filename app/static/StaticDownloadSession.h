@@ -1,7 +1,11 @@
 #pragma once
 // One static file download while it runs: the last transfer reply, kept
-// until Timer2 takes it; the ticks without a reply; the bytes received
-// against the size the grid showed; and the file they go to.
+// until Timer2 takes it; the ticks without a reply; what the reply means for
+// the file; and the bytes received against the file's exact size.
+//
+// A download is complete only when the bytes received are exactly the size
+// the receiver's directory gave; anything else it ends with is kept as the
+// part that arrived. Once the transfer has begun nothing received is dropped.
 #include "app/static/DownloadFile.h"
 #include "app/static/StaticDownload.h"
 
@@ -21,51 +25,62 @@ public:
         ReplyArrived,  // the kept reply is to be processed, once
         GaveUp,        // too many ticks without a reply
     };
-    // What became of the part of the file that arrived, when a download ended.
+    // What processing the kept reply leads to.
+    enum class Step {
+        None,          // a bad checksum, no data, or a status out of turn: the time-out runs on
+        NextBlock,     // the file was begun or has grown: the next block is due
+        Complete,      // the whole file stands under the target's name
+        Short,         // the receiver's end, but the file is not whole
+        Refused,       // the receiver reports an error
+        CannotCreate,  // the file could not be created
+        CannotWrite,   // a block could not be written
+        CannotName,    // the whole file could not take the target's name
+    };
+    // Where the file stands when a download ended: nothing when none was begun.
     struct Ending {
-        bool fileBegun = false;
-        std::optional<std::string> partialPath;  // where the part was kept, when it could be
+        std::optional<std::string> keptPath;
     };
 
-    // The size the grid shows for the file, in kilobytes.
-    void ExpectKilobytes(std::uint64_t kilobytes) { expectedKilobytes_ = kilobytes; }
-    std::uint64_t ExpectedKilobytes() const { return expectedKilobytes_; }
-    // A new download: nothing received, no reply kept.
-    void Start();
+    // A new download of the file of size bytes to the target path: nothing
+    // received, no reply kept.
+    void Start(const std::string& target, std::uint64_t size);
     bool Running() const { return running_; }
 
     // Keeps a transfer reply for the next tick; one that cannot fit the
     // buffer whole is dropped. Either way the quiet ticks start again.
     void TakeReply(std::string_view package);
     Tick CountTick();
-    void RestartQuietTicks() { quietTicks_ = 0; }
     // True when the XOR of the kept reply's first count bytes is the byte after them.
     bool CheckCommandSum(std::size_t count) const;
     // The kept reply's data, when its checksum holds.
     std::optional<std::string_view> CheckedReplyData() const;
+    // Acts on the kept reply: begins, grows or completes the file.
+    Step ProcessReply();
 
-    // The file the data goes to, for the target path.
-    bool OpenTarget(const std::string& path);
-    bool FileOpen() const { return target_.IsOpen(); }
-    // True when all of data was written; only then does it count as received.
-    bool Append(std::string_view data);
+    bool FileOpen() const { return file_ && file_->IsOpen(); }
     std::uint64_t BytesReceived() const { return bytesReceived_; }
     int ProgressPercent() const;
-    // Whether an end the receiver reports leaves the file whole.
-    bool EndsWhole() const;
-    // The whole file takes the target's name.
-    bool CompleteTarget();
-    // No download runs any more; a file begun and not completed is kept as a part.
+    const std::string& Target() const { return target_; }
+    // Where the file stands now (the target's path once complete).
+    std::string FilePath() const { return file_ ? file_->Path() : std::string(); }
+    // No download runs any more; a file begun and not completed stays as it is.
     Ending End();
 
 private:
+    Step accept();
+    Step append(std::string_view data);
+    Step finish();
+    bool lastByteDue() const;
+    bool fileBegun() const { return file_ && file_->Begun(); }
+
     bool running_ = false;
     bool replyReady_ = false;
     std::array<char, StaticDownload::kReplyBufferSize> reply_{};
     std::size_t replyCount_ = 0;  // bytes of the last reply in reply_
     std::uint16_t replyLength_ = 0;
     unsigned quietTicks_ = 0;
+    std::string target_;
+    std::uint64_t size_ = 0;
     std::uint64_t bytesReceived_ = 0;
-    std::uint64_t expectedKilobytes_ = 0;
-    DownloadFile target_;
+    std::optional<DownloadFile> file_;
 };

@@ -30,6 +30,8 @@ constexpr std::uint32_t kFormatDeadlineMs = 40000;
 // The name cell keeps the receiver's bytes, which the requests send back
 // even where the text shown cannot stand for them exactly.
 constexpr int kNameBytesRole = Qt::UserRole;
+// The size cell keeps the exact size, which a download must reach.
+constexpr int kSizeBytesRole = Qt::UserRole;
 
 }  // namespace
 
@@ -39,6 +41,7 @@ void TForm1::ClearFileGrid()
         for (int col = 0; col < kColumns; ++col)
             StringGrid1->SetCells(col, row, {});
         StringGrid1->item(row, kNameColumn)->setData(kNameBytesRole, {});
+        StringGrid1->item(row, kSizeColumn)->setData(kSizeBytesRole, {});
     }
     StringGrid1->setRowCount(kRowsAtStart);
 }
@@ -62,6 +65,7 @@ void TForm1::AddFileEntries(const std::vector<DirectoryEntry>& entries)
         StringGrid1->SetCells(kNameColumn, row, platform::fromGbk(entry.name));
         StringGrid1->item(row, kNameColumn)->setData(kNameBytesRole, QByteArray(entry.name.data(), qsizetype(entry.name.size())));
         StringGrid1->SetCells(kSizeColumn, row, qtText(SizeText(entry.size)));
+        StringGrid1->item(row, kSizeColumn)->setData(kSizeBytesRole, QVariant::fromValue(entry.size));
         StringGrid1->SetCells(kCreationColumn, row, qtText(CreationText(entry.date, entry.time)));
         ++FileEntryCount;
     }
@@ -74,6 +78,12 @@ AnsiString TForm1::fileNameBytes(int row) const
         return {};
     const QByteArray bytes = cell->data(kNameBytesRole).toByteArray();
     return bytes.isEmpty() ? platform::toGbk(cell->text()) : AnsiString(bytes.constData(), std::size_t(bytes.size()));
+}
+
+std::uint64_t TForm1::fileSizeBytes(int row) const
+{
+    const QTableWidgetItem* cell = StringGrid1->item(row, kSizeColumn);
+    return cell ? cell->data(kSizeBytesRole).toULongLong() : 0;
 }
 
 void TForm1::stopOutputBeforeFileCommand(std::uint32_t waitMs)

@@ -187,6 +187,8 @@ public:
     // Name and size cells of the file chosen for download.
     QString DownloadName;
     QString DownloadSize;
+    // The chosen file's exact size in bytes, from the receiver's directory.
+    std::uint64_t DownloadBytes = 0;
     // The download between the reply handler and Timer2.
     StaticDownloadSession Download;
 
@@ -312,16 +314,25 @@ private:
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();
     void processDownloadReply();
-    void acceptTransfer();
-    void writeFileData(std::string_view data);
+    void showDownloadProgress();
     void requestNextBlock();
     void finishDownload();
     void endShort();
+    void endRefused();
     void failDownload(const char* what);
+    void keepWholeFileAside();
+    // What became of the file of a download that did not complete: for the
+    // status line, by its name, and for a message, by its path. Both empty
+    // when no file was begun.
+    struct DownloadNote {
+        QString status;
+        QString message;
+    };
     // Every end of a download: the window idle again, and the note on the
-    // part of the file kept (empty when none was begun).
-    QString endDownload();
+    // file kept.
+    DownloadNote endDownload();
     AnsiString fileNameBytes(int row) const;
+    std::uint64_t fileSizeBytes(int row) const;
 
     // Firmware upgrade page
     void superviseUpgrade();

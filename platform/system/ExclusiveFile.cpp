@@ -1,4 +1,4 @@
-#include "platform/system/PendingFile.h"
+#include "platform/system/ExclusiveFile.h"
 
 #include "platform/system/LongPath.h"
 #include "platform/system/TemporaryFile.h"
@@ -16,27 +16,28 @@ constexpr unsigned kNewFileMode = 0666;
 
 }  // namespace
 
-PendingFile::~PendingFile()
+ExclusiveFile::~ExclusiveFile()
 {
-    Discard();
+    release();
 }
 
-bool PendingFile::Create(const std::string& folder, const std::string& name)
+bool ExclusiveFile::Create(const std::string& folder, const std::string& name)
 {
-    Discard();
-    dir_ = openLongPath(folder, O_PATH | O_DIRECTORY);
-    if (dir_ < 0)
-        return false;
-    fd_ = createTemporaryFile(dir_, name, temp_, kNewFileMode);
-    if (fd_ >= 0)
+    release();
+    dir_ = openLongPath(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir_ >= 0)
+        fd_ = ::openat(dir_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd_ >= 0) {
+        name_ = name;
         return true;
+    }
     const int error = errno;
-    forget();
+    release();
     errno = error;
     return false;
 }
 
-bool PendingFile::Append(std::string_view bytes)
+bool ExclusiveFile::Append(std::string_view bytes)
 {
     if (fd_ < 0) {
         errno = EBADF;
@@ -45,32 +46,7 @@ bool PendingFile::Append(std::string_view bytes)
     return writeAll(fd_, bytes);
 }
 
-bool PendingFile::Name(const std::string& name)
-{
-    if (!IsPending()) {
-        errno = EBADF;
-        return false;
-    }
-    if (!closeFile() || ::renameat(dir_, temp_.c_str(), dir_, name.c_str()) != 0)
-        return false;
-    forget();
-    return true;
-}
-
-void PendingFile::Discard()
-{
-    if (!IsPending())
-        return;
-    const int error = errno;
-    closeFile();
-    ::unlinkat(dir_, temp_.c_str(), 0);
-    forget();
-    errno = error;
-}
-
-// Flushes the content to the disk before it may take a name, so a name never
-// holds less than was written; closing a closed file succeeds.
-bool PendingFile::closeFile()
+bool ExclusiveFile::Close()
 {
     if (fd_ < 0)
         return true;
@@ -83,14 +59,26 @@ bool PendingFile::closeFile()
     return synced && closed;
 }
 
-void PendingFile::forget()
+bool ExclusiveFile::Rename(const std::string& name)
+{
+    if (dir_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    if (::renameat(dir_, name_.c_str(), dir_, name.c_str()) != 0)
+        return false;
+    name_ = name;
+    return true;
+}
+
+void ExclusiveFile::release()
 {
     if (fd_ >= 0)
         ::close(fd_);
     if (dir_ >= 0)
         ::close(dir_);
     fd_ = dir_ = -1;
-    temp_.clear();
+    name_.clear();
 }
 
 }  // namespace platform

@@ -1,45 +1,44 @@
 #pragma once
-// A new file that is written in a folder before it has a name there. It
-// starts under a hidden name no one can foresee, created exclusively and
-// without following any link, and takes a real name only when given one:
-// so nothing planted at that name is ever opened or written through, and no
-// name shows a file that is still being written.
+// A new file that stands under a visible name of its folder from the moment
+// it is created. It is created exclusively and without following any link,
+// so nothing planted at that name is ever opened or written through; and
+// since it never has a hidden name, whatever was written stays in sight when
+// the program dies.
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-class PendingFile {
+class ExclusiveFile {
 public:
-    PendingFile() = default;
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
-    // A file that never got a name is removed.
-    ~PendingFile();
+    ExclusiveFile() = default;
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+    // Closes the file; it stays where it stands.
+    ~ExclusiveFile();
 
-    // Starts the file in the folder, beside the name it is meant to take
-    // (new files' usual permissions). A file already pending is removed
-    // first. false and errno.
+    // Creates the name in the folder (new files' usual permissions). Fails
+    // with EEXIST when anything stands there, a link too. A file open before
+    // is closed first. false and errno.
     bool Create(const std::string& folder, const std::string& name);
-    // Until it has a name, also after a failed Name.
-    bool IsPending() const { return dir_ >= 0; }
-    // Appends all bytes; false and errno (and when the file was closed).
+    bool IsOpen() const { return fd_ >= 0; }
+    // Appends all bytes; false and errno (EBADF when the file is closed).
     bool Append(std::string_view bytes);
-    // Puts what was written on the disk, closes the file and gives it the
-    // name in its folder. Whatever stood at the name is replaced: a link
-    // itself, never the file it points to. On failure the file stays
-    // pending, so it may be given another name. false and errno.
-    bool Name(const std::string& name);
-    // Closes and removes a pending file.
-    void Discard();
+    // Puts what was written on the disk and closes the file. false and errno.
+    bool Close();
+    // Gives the file another name in its folder, also once closed. Whatever
+    // stood at the name is replaced: a link itself, never the file it points
+    // to. On failure the file keeps its name. false and errno.
+    bool Rename(const std::string& name);
+    // The file's name in its folder; empty before the first Create.
+    const std::string& Name() const { return name_; }
 
 private:
-    bool closeFile();
-    void forget();
+    void release();
 
     int dir_ = -1;
     int fd_ = -1;
-    std::string temp_;
+    std::string name_;
 };
 
 }  // namespace platform

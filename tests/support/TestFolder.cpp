@@ -68,9 +68,14 @@ void TestFolder::write(const std::string& name, const std::string& content) cons
 
 std::vector<std::string> TestFolder::entries() const
 {
+    return entriesOf(path_);
+}
+
+std::vector<std::string> TestFolder::entriesOf(const std::filesystem::path& folder)
+{
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_))
-        names.push_back(std::filesystem::relative(entry.path(), path_).string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        names.push_back(std::filesystem::relative(entry.path(), folder).string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -22,6 +22,7 @@ public:
     void write(const std::string& name, const std::string& content) const;
     // Every entry below the folder, relative, sorted.
     std::vector<std::string> entries() const;
+    static std::vector<std::string> entriesOf(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path path_;

@@ -581,7 +581,7 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
         blocks.emplace_back(package);
     };
     open(form);
-    form.Download.Start();
+    form.Download.Start((folder.path() / "FILE.DAT").string(), 4096);
     const std::string block = receiver_sim::dollarFrame("Ft", std::string(600, 'd'));
 
     answerProbeWith("text\r\n");
@@ -592,7 +592,9 @@ TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirRe
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 1; }));
     EXPECT_EQ(blocks.back(), block.substr(0, 20)) << "until the file is open, only the start is read";
 
-    ASSERT_TRUE(form.Download.OpenTarget((folder.path() / "FILE.DAT").string()));
+    form.Download.TakeReply(receiver_sim::dollarFrame("Ft", std::string(1, '\0')));
+    ASSERT_EQ(form.Download.CountTick(), StaticDownloadSession::Tick::ReplyArrived);
+    ASSERT_EQ(form.Download.ProcessReply(), StaticDownloadSession::Step::NextBlock);
     probe(form);
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 2; }));
     EXPECT_EQ(blocks.back(), block);

@@ -73,7 +73,7 @@ TEST_F(StaticBadInputTest, RandomRepliesAreSurvivedAndWriteOnlyInsideTheChosenFo
             continue;
         }
         if (!form.Download.Running())
-            form.Download.Start();
+            form.Download.Start((target / "T.DAT").string(), 3000);
         if (package.starts_with("$$Ft"))
             form.ReplyRoutes[ReplyRecognition::ReplyKind::DownloadBlock](std::string_view(package).substr(0, 4096), 0);
         for (unsigned tick = upTo(3); tick > 0; --tick)
@@ -83,11 +83,9 @@ TEST_F(StaticBadInputTest, RandomRepliesAreSurvivedAndWriteOnlyInsideTheChosenFo
 
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
         const fs::path relative = fs::relative(entry.path(), folder.path());
-        // The download's own: the whole file, its part, or the hidden one still
-        // being written.
+        // The download's own: the whole file or its part.
         const std::string name = relative.filename().string();
-        const bool download = relative.parent_path() == "target" &&
-                              (name == "T.DAT" || name == "T.DAT.part" || name.starts_with(".T.DAT."));
+        const bool download = relative.parent_path() == "target" && (name == "T.DAT" || name == "T.DAT.part");
         EXPECT_TRUE(relative == "recvcfg.ini" || relative == "target" || download) << relative;
     }
 }

@@ -16,17 +16,22 @@ TEST(StaticDownloadFrames, RequestsAndTheMeaningOfReplies)
     EXPECT_EQ(named.size(), 17u) << "the base name only";
     EXPECT_EQ(named.substr(0, 14), std::string("$$Ft\x08\x00PX050123", 14));
 
-    const std::pair<std::string, ReplyMeaning> meanings[] = {
-        {"", ReplyMeaning::Nothing},
-        {std::string(1, '\0'), ReplyMeaning::Accepted},
-        {"\x01", ReplyMeaning::Refused},
-        {"\x02", ReplyMeaning::Refused},
-        {"\x03", ReplyMeaning::End},
-        {"\x05", ReplyMeaning::FileData},
-        {std::string(2, '\0'), ReplyMeaning::FileData},
+    // With the file's last byte due, a single byte is that byte.
+    const std::tuple<std::string, bool, ReplyMeaning> meanings[] = {
+        {"", false, ReplyMeaning::Nothing},
+        {std::string(1, '\0'), false, ReplyMeaning::Accepted},
+        {"\x01", false, ReplyMeaning::Refused},
+        {"\x02", false, ReplyMeaning::Refused},
+        {"\x03", false, ReplyMeaning::End},
+        {"\x05", false, ReplyMeaning::FileData},
+        {std::string(2, '\0'), false, ReplyMeaning::FileData},
+        {"", true, ReplyMeaning::Nothing},
+        {std::string(1, '\0'), true, ReplyMeaning::FileData},
+        {"\x02", true, ReplyMeaning::FileData},
+        {"\x03", true, ReplyMeaning::FileData},
     };
-    for (const auto& [data, meaning] : meanings)
-        EXPECT_EQ(MeaningOf(data), meaning) << data.size();
+    for (const auto& [data, lastByteDue, meaning] : meanings)
+        EXPECT_EQ(MeaningOf(data, lastByteDue), meaning) << data.size() << " " << lastByteDue;
 
     EXPECT_TRUE(ReplyFits(4087));
     EXPECT_FALSE(ReplyFits(4088)) << "its checksum and CR LF would not fit";
@@ -84,19 +89,10 @@ TEST(StaticDownloadTarget, SizeSpaceAndProgress)
     EXPECT_TRUE(EnoughSpace(3, 3000));
     EXPECT_FALSE(EnoughSpace(UINT64_MAX, UINT64_MAX));
 
-    // A file shown as k kilobytes (k ≥ 2) has at least k × 1024 bytes; 1k
-    // stands for anything under 2048.
-    const std::tuple<std::uint64_t, std::uint64_t, bool> ends[] = {
-        {0, 1, true},     {2047, 1, true},     {2047, 2, false},  {2048, 2, true},
-        {4000, 8, false}, {8192, 8, true},     {0, 0, true},      {UINT64_MAX, UINT64_MAX, false},
-    };
-    for (const auto& [bytes, kilobytes, whole] : ends)
-        EXPECT_EQ(EndsWhole(bytes, kilobytes), whole) << bytes << " of " << kilobytes << "k";
-
-    EXPECT_EQ(ProgressPercent(0, 3), 0);
-    EXPECT_EQ(ProgressPercent(1536, 3), 50);
-    EXPECT_EQ(ProgressPercent(3071, 3), 99);
-    EXPECT_EQ(ProgressPercent(5000, 3), 100) << "never past the bar";
+    EXPECT_EQ(ProgressPercent(0, 3000), 0);
+    EXPECT_EQ(ProgressPercent(1500, 3000), 50);
+    EXPECT_EQ(ProgressPercent(2999, 3000), 99);
+    EXPECT_EQ(ProgressPercent(5000, 3000), 100) << "never past the bar";
     EXPECT_EQ(ProgressPercent(10, 0), 100);
 }
 

@@ -121,19 +121,27 @@ protected:
         return names;
     }
 
-    // What the end of a download that did not complete says of the part kept.
+    // What the end of a download that did not complete says of the part
+    // kept: a message names its path, the status line only its name.
     std::string keptNote() const
     {
         return "文件不完整，已收到的部分保存为：" + part.string();
     }
+    static std::string keptStatusNote() { return "文件不完整，已保存为：PX050123.DAT.part"; }
 
     // Nothing stands at the file's own name; the part holds the first
     // `bytes` bytes of the file.
-    void expectOnlyThePart(std::size_t bytes) const
+    void expectOnlyThePart(std::size_t bytes, const std::string& content = contentOf(3500)) const
     {
         EXPECT_FALSE(fs::exists(fs::symlink_status(whole)));
         EXPECT_FALSE(fs::is_symlink(part));
-        EXPECT_EQ(fileContent(part), contentOf(3500).substr(0, bytes));
+        EXPECT_EQ(fileContent(part), content.substr(0, bytes));
+    }
+
+    // The status line shows its whole text.
+    static bool statusFits(const TForm1& form)
+    {
+        return form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()) <= form.Label1->contentsRect().width();
     }
 
     fs::path target = folder.path() / "downloads";
@@ -228,9 +236,13 @@ TEST_F(StaticDownloadWindowTest, StoppingKeepsWhatWasWrittenOnlyAsAPart)
     choosePath(form);
     form.Button_Startload->click();
     ASSERT_TRUE(runEventLoopUntil([&] { return form.Download.BytesReceived() >= 300; }));
+    // As the program would leave it, were it killed now.
+    EXPECT_EQ(TestFolder::entriesOf(target), std::vector<std::string>{"PX050123.DAT.part"}) << "nothing hidden";
+    expectOnlyThePart(form.Download.BytesReceived());
     form.Button_Startload->click();
 
-    EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT，" + keptNote()));
+    EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT，" + keptStatusNote()));
+    EXPECT_TRUE(statusFits(form));
     expectOnlyThePart(form.Download.BytesReceived());
     EXPECT_EQ(fileContent(outside), outsideContent);
     EXPECT_TRUE(disabledButtons(form).empty());
@@ -306,12 +318,11 @@ TEST_F(StaticDownloadWindowTest, AFailedWriteEndsAtOnceAndKeepsOnlyThePart)
     const auto previous = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     form.Button_Startload->click();
-    const std::string status = "写入文件出错：" + whole.string();
-    const bool ended = waitForStatus(form, status);
+    const bool ended = waitForStatus(form, "写入文件出错：PX050123.DAT，" + keptStatusNote());
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, previous);
     ASSERT_TRUE(ended);
-    EXPECT_EQ(dialogs.texts().back(), status + "\r\n" + keptNote());
+    EXPECT_EQ(dialogs.texts().back(), "写入文件出错：" + whole.string() + "\r\n" + keptNote());
     expectOnlyThePart(1500);
     EXPECT_TRUE(disabledButtons(form).empty());
 }
@@ -469,32 +480,91 @@ TEST_F(StaticDownloadWindowTest, ATargetThatCannotBeCreatedEndsTheDownloadWithAn
     form.Button_Startload->click();
     // The folder is gone by the time the receiver accepts.
     fs::remove_all(target);
-    const std::string status = "无法创建文件：" + whole.string();
-    ASSERT_TRUE(waitForStatus(form, status));
+    ASSERT_TRUE(waitForStatus(form, "无法创建文件：PX050123.DAT"));
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
                                    "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！",
-                                   status}));
+                                   "无法创建文件：" + whole.string()}));
     EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Error);
     EXPECT_TRUE(disabledButtons(form).empty());
     EXPECT_EQ(sim.received(), kNameRequest) << "no block is asked for";
 }
 
-// A folder standing at the name: the whole file cannot take it, so it is
-// kept as a part.
-TEST_F(StaticDownloadWindowTest, AWholeFileThatCannotTakeItsNameIsKeptAsAPart)
+// Folders standing at the name and at the partial name, as another user's
+// files could in a shared folder: the whole file cannot take either, so it
+// stays under a free name beside them, and the user is told where.
+TEST_F(StaticDownloadWindowTest, AWholeFileThatCannotTakeItsNameIsKeptUnderAFreeNameInBothReleases)
 {
-    fs::create_directories(whole);
-    TForm1 form(Release::current());
-    prepare(form);
-    choosePath(form);
-    form.Button_Startload->click();
-    const std::string status = "写入文件出错：" + whole.string();
-    ASSERT_TRUE(waitForStatus(form, status));
-    EXPECT_EQ(dialogs.texts().at(1), "静态文件己存在，是否重新下载？");
-    EXPECT_EQ(dialogs.texts().back(), status + "\r\n" + keptNote());
-    EXPECT_TRUE(fs::is_directory(whole));
-    EXPECT_EQ(fileContent(part), contentOf(3500));
-    EXPECT_TRUE(disabledButtons(form).empty());
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        fs::remove_all(target);
+        fs::create_directories(whole);
+        fs::create_directories(part);
+        TForm1 form(*release);
+        prepare(form);
+        choosePath(form);
+        dialogs.messages.clear();
+        form.Button_Startload->click();
+        ASSERT_TRUE(waitForStatus(form, "无法保存为：PX050123.DAT，文件完整，已保存为：PX050123.DAT.1.part"));
+        EXPECT_TRUE(statusFits(form));
+        EXPECT_EQ(dialogs.texts().at(1), "静态文件己存在，是否重新下载？");
+        EXPECT_EQ(dialogs.texts().back(), "无法保存为：" + whole.string() + "\r\n文件完整，已保存为：" +
+                                              (target / "PX050123.DAT.1.part").string());
+        EXPECT_TRUE(fs::is_directory(whole));
+        EXPECT_TRUE(fs::is_directory(part));
+        EXPECT_EQ(fileContent(target / "PX050123.DAT.1.part"), contentOf(3500));
+        EXPECT_TRUE(disabledButtons(form).empty());
+    }
+}
+
+// The receiver's directory gives each file's size in bytes; only that size
+// makes a file whole, and it tells a last byte of 0 or 3 from a status.
+TEST_F(StaticDownloadWindowTest, TheExactSizeDecidesWhetherTheFileIsWholeInBothReleases)
+{
+    using Kind = TransferFault::Kind;
+    std::string endsInZero = contentOf(4097);
+    endsInZero.back() = '\0';
+    std::string endsInThree = contentOf(4097);
+    endsInThree.back() = '\x03';
+    struct Case {
+        const char* what;
+        std::string content;
+        std::optional<TransferFault> fault;
+        std::optional<std::size_t> kept;  // bytes kept as a part; none: whole
+    };
+    const Case cases[] = {
+        {"last byte 0x00", endsInZero, std::nullopt, std::nullopt},
+        {"last byte 0x03", endsInThree, std::nullopt, std::nullopt},
+        {"status 0 after 4 of 8 blocks", contentOf(8192), TransferFault{Kind::AcceptedAgain, 5}, 4096},
+        {"2000 bytes ended before any data", contentOf(2000), TransferFault{Kind::EarlyEnd, 1}, 0},
+        {"6143 bytes ended after 5120", contentOf(6143), TransferFault{Kind::EarlyEnd, 6}, 5120},
+    };
+    sim.staticStore().setBlockSize(1024);
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(release->version);
+            SCOPED_TRACE(c.what);
+            fs::remove_all(target);
+            fs::create_directories(target);
+            sim.staticStore().setFiles({{"PX050123", "DAT", c.content}});
+            sim.staticStore().setTransferFault(c.fault);
+            TForm1 form(*release);
+            prepare(form, 1);
+            choosePath(form);
+            form.Timer2->setInterval(10);
+            form.Button_Startload->click();
+            ASSERT_TRUE(runEventLoopUntil([&] { return !form.Download.Running(); }, std::chrono::seconds(20)));
+            if (!c.kept) {
+                EXPECT_EQ(form.Label1->text(), u("静态文件：PX050123.DAT 下载完毕!"));
+                EXPECT_EQ(fileContent(whole), c.content);
+                EXPECT_EQ(TestFolder::entriesOf(target), std::vector<std::string>{"PX050123.DAT"});
+                continue;
+            }
+            EXPECT_NE(form.Label1->text(), u("静态文件：PX050123.DAT 下载完毕!"));
+            EXPECT_TRUE(dialogs.texts().back().ends_with("\r\n" + keptNote())) << dialogs.texts().back();
+            expectOnlyThePart(*c.kept, c.content);
+            EXPECT_EQ(TestFolder::entriesOf(target), std::vector<std::string>{"PX050123.DAT.part"});
+        }
+    }
 }
 
 TEST_F(StaticDownloadWindowTest, ReceiverNamesNeverLeaveTheChosenFolder)

@@ -1,7 +1,6 @@
-// A file written before it has a name, on real files: what a second local
-// user could plant in a shared folder is never opened or written through.
-#include "platform/system/LongPath.h"
-#include "platform/system/PendingFile.h"
+// A new file under a visible name, on real files: what a second local user
+// could plant in a shared folder is never opened or written through.
+#include "platform/system/ExclusiveFile.h"
 #include "tests/support/WorkingFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,98 +22,89 @@ std::set<std::string> namesIn(const fs::path& dir)
     return names;
 }
 
-class PendingFileTest : public ::testing::Test {
+class ExclusiveFileTest : public ::testing::Test {
 protected:
-    PendingFileTest() { fs::create_directories(shared); }
+    ExclusiveFileTest() { fs::create_directories(shared); }
 
     WorkingFolder folder;
     fs::path shared = folder.path() / "shared";
     fs::path outside = folder.path() / "mine.txt";
+    const std::string outsideContent = "twenty-nine bytes of my own.\n";
 };
 
-TEST_F(PendingFileTest, GrowsUnderAHiddenNameAndTakesItsNameWhenGivenOne)
+// What was written is in sight under the name at once, as after a crash.
+TEST_F(ExclusiveFileTest, StandsUnderItsNameFromTheStartAndTakesAnotherWhenRenamed)
 {
-    platform::PendingFile file;
-    ASSERT_TRUE(file.Create(shared.string(), "DATA.DAT"));
-    ASSERT_TRUE(file.Append("first "));
-    ASSERT_TRUE(file.Append("second"));
-    const std::set<std::string> pending = namesIn(shared);
-    ASSERT_EQ(pending.size(), 1u);
-    EXPECT_TRUE(pending.begin()->starts_with(".DATA.DAT.")) << "hidden, beside its name";
-    EXPECT_FALSE(fs::exists(shared / "DATA.DAT"));
+    {
+        platform::ExclusiveFile file;
+        ASSERT_TRUE(file.Create(shared.string(), "DATA.DAT.part"));
+        ASSERT_TRUE(file.Append("first "));
+        ASSERT_TRUE(file.Append("second"));
+        EXPECT_EQ(namesIn(shared), std::set<std::string>{"DATA.DAT.part"});
+        EXPECT_EQ(fileContent(shared / "DATA.DAT.part"), "first second");
 
-    ASSERT_TRUE(file.Name("DATA.DAT"));
-    EXPECT_FALSE(file.IsPending());
-    EXPECT_FALSE(file.Append("more"));
-    EXPECT_EQ(namesIn(shared), std::set<std::string>{"DATA.DAT"});
+        ASSERT_TRUE(file.Close());
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_FALSE(file.Append("more"));
+        ASSERT_TRUE(file.Rename("DATA.DAT"));
+        EXPECT_EQ(file.Name(), "DATA.DAT");
+    }
+    EXPECT_EQ(namesIn(shared), std::set<std::string>{"DATA.DAT"}) << "closing removes nothing";
     EXPECT_EQ(fileContent(shared / "DATA.DAT"), "first second");
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(fs::status(shared / "DATA.DAT").permissions(), fs::perms(0666 & ~mask)) << "as any new file";
 }
 
-TEST_F(PendingFileTest, HiddenNamesCannotBeForeseen)
+// A link to a file of yours, one to where a new file would appear, and a
+// file or folder already there.
+TEST_F(ExclusiveFileTest, ANameTakenByAnythingIsNeverOpened)
 {
-    platform::PendingFile first;
-    platform::PendingFile second;
-    ASSERT_TRUE(first.Create(shared.string(), "DATA.DAT"));
-    ASSERT_TRUE(second.Create(shared.string(), "DATA.DAT"));
-    const std::set<std::string> names = namesIn(shared);
-    ASSERT_EQ(names.size(), 2u);
-    for (const std::string& name : names)
-        EXPECT_EQ(name.size(), std::string(".DATA.DAT.").size() + 12) << name;
-}
-
-// A link to a file of yours, and one to where a new file would appear.
-TEST_F(PendingFileTest, ALinkAtTheNameIsReplacedNeverFollowed)
-{
-    for (bool dangling : {false, true}) {
-        SCOPED_TRACE(dangling);
+    for (int planted = 0; planted < 4; ++planted) {
+        SCOPED_TRACE(planted);
+        fs::remove_all(shared);
+        fs::create_directories(shared);
         fs::remove(outside);
-        fs::remove(shared / "DATA.DAT");
-        if (!dangling)
-            std::ofstream(outside) << "twenty-nine bytes of my own.\n";
-        fs::create_symlink(outside, shared / "DATA.DAT");
-        EXPECT_TRUE(platform::nameExists((shared / "DATA.DAT").string()));
-        EXPECT_EQ(platform::fileExists((shared / "DATA.DAT").string()), !dangling);
-
-        platform::PendingFile file;
-        ASSERT_TRUE(file.Create(shared.string(), "DATA.DAT"));
-        ASSERT_TRUE(file.Append(std::string(5120, 'r')));
-        ASSERT_TRUE(file.Name("DATA.DAT"));
-        EXPECT_FALSE(fs::is_symlink(shared / "DATA.DAT"));
-        EXPECT_EQ(fileContent(shared / "DATA.DAT"), std::string(5120, 'r'));
-        if (dangling)
-            EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
+        const fs::path name = shared / "DATA.DAT.part";
+        if (planted == 0 || planted == 2)
+            std::ofstream(outside) << outsideContent;
+        if (planted < 2)
+            fs::create_symlink(outside, name);
+        else if (planted == 2)
+            fs::create_hard_link(outside, name);
         else
-            EXPECT_EQ(fileContent(outside), "twenty-nine bytes of my own.\n");
+            fs::create_directory(name);
+
+        platform::ExclusiveFile file;
+        EXPECT_FALSE(file.Create(shared.string(), "DATA.DAT.part"));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_FALSE(file.IsOpen());
+        if (planted != 1 && planted != 3)
+            EXPECT_EQ(fileContent(outside), outsideContent);
+        else
+            EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
     }
 }
 
-TEST_F(PendingFileTest, ANameThatCannotBeTakenLeavesItPendingAndAnUnnamedFileIsRemoved)
+TEST_F(ExclusiveFileTest, ALinkAtTheNewNameIsReplacedNeverFollowedAndAFolderThereKeepsTheOldName)
 {
-    fs::create_directories(shared / "DATA.DAT");
-    {
-        platform::PendingFile file;
-        ASSERT_TRUE(file.Create(shared.string(), "DATA.DAT"));
-        ASSERT_TRUE(file.Append("kept"));
-        EXPECT_FALSE(file.Name("DATA.DAT")) << "a folder stands there";
-        EXPECT_TRUE(file.IsPending());
-        ASSERT_TRUE(file.Name("DATA.DAT.part"));
-        EXPECT_EQ(fileContent(shared / "DATA.DAT.part"), "kept");
-    }
-    {
-        platform::PendingFile file;
-        ASSERT_TRUE(file.Create(shared.string(), "OTHER.DAT"));
-        ASSERT_TRUE(file.Append("dropped"));
-    }
-    EXPECT_EQ(namesIn(shared), (std::set<std::string>{"DATA.DAT", "DATA.DAT.part"}));
+    std::ofstream(outside) << outsideContent;
+    fs::create_symlink(outside, shared / "DATA.DAT");
+    fs::create_directory(shared / "OTHER.DAT");
+    platform::ExclusiveFile file;
+    ASSERT_TRUE(file.Create(shared.string(), "DATA.DAT.part"));
+    ASSERT_TRUE(file.Append(std::string(5120, 'r')));
+    EXPECT_FALSE(file.Rename("OTHER.DAT")) << "a folder stands there";
+    EXPECT_EQ(file.Name(), "DATA.DAT.part");
+    ASSERT_TRUE(file.Rename("DATA.DAT"));
+    EXPECT_FALSE(fs::is_symlink(shared / "DATA.DAT"));
+    EXPECT_EQ(fileContent(shared / "DATA.DAT"), std::string(5120, 'r'));
+    EXPECT_EQ(fileContent(outside), outsideContent);
 
-    platform::PendingFile nowhere;
+    platform::ExclusiveFile nowhere;
     EXPECT_FALSE(nowhere.Create((folder.path() / "missing").string(), "DATA.DAT"));
     EXPECT_EQ(errno, ENOENT);
-    EXPECT_FALSE(nowhere.IsPending());
-    EXPECT_FALSE(nowhere.Name("DATA.DAT"));
+    EXPECT_FALSE(nowhere.Rename("DATA.DAT"));
 }
 
 }  // namespace
