@@ -68,6 +68,37 @@ const struct {
 const platform::MessageRequest ReadFailure{"读取配置文件config.txt失败!", "信息提示!",
                                            platform::MessageIcon::Information, platform::MessageButtons::Ok};
 
+// Puts the program's own keys into the profile: every setting with the text
+// that textOf gives it, and the ODM presets.
+template <typename TextOf>
+void putOwnKeys(IniFile& ini, bool webAddrUsed, TextOf textOf)
+{
+    for (const Setting& setting : Settings) {
+        if (setting.kind == SettingKind::Flag)
+            ini.WriteBool(setting.section, setting.key, webAddrUsed);
+        else
+            ini.WriteString(setting.section, setting.key, textOf(setting));
+    }
+    for (const auto& preset : OdmPresets)
+        ini.WriteString(OdmSection, preset.key, preset.value);
+}
+
+// The most that writing the program's own keys can add to a file, each text
+// at the longest a read gives back. A file that leaves less room below the
+// size limit would load and then fail at the save, taking the run's
+// settings with it, so it is refused when it is read.
+std::size_t roomForOwnKeys()
+{
+    IniFile longest;
+    putOwnKeys(longest, true, [](const Setting&) { return AnsiString(IniFile::MaxValueLength, 'x'); });
+    return longest.FileSize();
+}
+
+IniFile readSettingsFile(const std::string& path)
+{
+    return IniFile(path, roomForOwnKeys());
+}
+
 [[noreturn]] void endProgram(const platform::MessageRequest& message)
 {
     platform::dialogs().MessageBox(message);
@@ -80,14 +111,8 @@ void TForm1::WriteConfigFile()
 {
     try {
         IniFile ini(IniPath);
-        for (const Setting& setting : Settings) {
-            if (setting.kind == SettingKind::Flag)
-                ini.WriteBool(setting.section, setting.key, CheckBox2->isChecked());
-            else
-                ini.WriteString(setting.section, setting.key, toGbk((this->*setting.edit)->text()));
-        }
-        for (const auto& preset : OdmPresets)
-            ini.WriteString(OdmSection, preset.key, preset.value);
+        putOwnKeys(ini, CheckBox2->isChecked(),
+                   [this](const Setting& setting) { return toGbk((this->*setting.edit)->text()); });
         ini.UpdateFile();
     } catch (const IniFileError&) {
         endProgram({"写入配置文件失败!", {}, platform::MessageIcon::Error, platform::MessageButtons::Ok});
@@ -97,7 +122,7 @@ void TForm1::WriteConfigFile()
 void TForm1::ReadConfigFile()
 {
     try {
-        const IniFile ini(IniPath);
+        const IniFile ini = readSettingsFile(IniPath);
         for (const Setting& setting : Settings) {
             if (setting.kind == SettingKind::Flag) {
                 CheckBox2->setChecked(ini.ReadBool(setting.section, setting.key, false));
@@ -128,7 +153,7 @@ void TForm1::readOdmSection(const IniFile& ini)
 void TForm1::readOdmPreset(const AnsiString& modelKey)
 {
     try {
-        const IniFile ini(IniPath);
+        const IniFile ini = readSettingsFile(IniPath);
         showOdmPreset(ini.ReadString(OdmSection, modelKey, OdmPresetDefault));
     } catch (const IniFileError&) {
         endProgram(ReadFailure);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace TKestrumFuncs {
 
@@ -32,8 +33,11 @@ public:
 
     // Asks the instance that created the block to raise and activate the
     // window whose number the block's first 4 bytes hold (native byte
-    // order). False without a block, with number 0, when the block is
-    // smaller than 4 bytes, or when that instance did not raise it.
+    // order). An instance that starts at the same moment as that one may
+    // find the block before its number is stored or its channel listened
+    // on: when the block existed before this object, it waits up to two
+    // seconds for both. False without a block, with number 0, when the
+    // block is smaller than 4 bytes, or when that instance did not raise it.
     bool ActiveAppWnd();
 
     // Zeroes Size bytes of the block; nothing without a block.
@@ -41,6 +45,11 @@ public:
 
     // Raises and activates a window of this process by its number.
     static bool SetForegroundWindow(std::uint32_t window);
+
+private:
+    // Whether the instance that created the block raised its window; nothing
+    // while it is not ready: no number stored, or nobody listening.
+    std::optional<bool> askCreatorToRaise() const;
 };
 
 }  // namespace TKestrumFuncs

@@ -24,8 +24,8 @@ namespace {
 
 // A request is the window's number, 4 bytes little-endian; the answer one
 // byte, 1 when the window was raised.
-constexpr std::uint8_t Raised = 1;
-constexpr std::uint8_t Refused = 0;
+constexpr std::uint8_t RaisedByte = 1;
+constexpr std::uint8_t RefusedByte = 0;
 constexpr int AnswerWaitMs = 3000;
 constexpr int RequestWaitMs = 500;
 
@@ -85,7 +85,8 @@ std::string folderOf(const std::string& path)
 
 // Opens the folder when it is this user's own and closed to everyone else:
 // in a folder that another user made, or may write to, someone else's
-// listener could stand in for ours. -1 otherwise.
+// listener could stand in for ours. -1 otherwise, with errno EACCES for a
+// folder that is not ours.
 int openPrivateFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -94,6 +95,7 @@ int openPrivateFolder(const std::string& folder)
     struct stat status {};
     if (::fstat(fd, &status) != 0 || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
         ::close(fd);
+        errno = EACCES;
         return -1;
     }
     return fd;
@@ -164,6 +166,25 @@ bool receiveRequest(int socket, std::uint32_t& window)
     return got == sizeof bytes;
 }
 
+// A missing socket file, or one that nobody listens on yet, is a listener
+// still to come.
+bool listenerStillToCome(int connectError)
+{
+    return connectError == ENOENT || connectError == ECONNREFUSED || connectError == EAGAIN;
+}
+
+ActivationAnswer askListener(int socket, const sockaddr_un& address, socklen_t length, std::uint32_t window)
+{
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) != 0)
+        return listenerStillToCome(errno) ? ActivationAnswer::NobodyListens : ActivationAnswer::Refused;
+    const std::uint8_t request[4] = {std::uint8_t(window), std::uint8_t(window >> 8), std::uint8_t(window >> 16),
+                                     std::uint8_t(window >> 24)};
+    std::uint8_t answer = RefusedByte;
+    const bool answered = sameUser(socket) && sendAll(socket, request, sizeof request) &&
+                          waitReadable(socket, AnswerWaitMs) && ::recv(socket, &answer, 1, 0) == 1;
+    return answered && answer == RaisedByte ? ActivationAnswer::Raised : ActivationAnswer::Refused;
+}
+
 }  // namespace
 
 std::uint32_t registerWindowRaiser(WindowRaiser raise)
@@ -195,28 +216,24 @@ bool raiseWindow(std::uint32_t window)
     return raise();
 }
 
-bool requestWindowActivation(const char* blockName, std::uint32_t window)
+ActivationAnswer requestWindowActivation(const char* blockName, std::uint32_t window)
 {
     const std::string path = channelPath(blockName);
     sockaddr_un address;
     socklen_t length;
     if (window == 0 || !channelAddress(path, address, length))
-        return false;
+        return ActivationAnswer::Refused;
+    // The first listener makes the folder.
     const int folder = openPrivateFolder(folderOf(path));
     if (folder < 0)
-        return false;
+        return errno == ENOENT ? ActivationAnswer::NobodyListens : ActivationAnswer::Refused;
     ::close(folder);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
-        return false;
-    const std::uint8_t request[4] = {std::uint8_t(window), std::uint8_t(window >> 8), std::uint8_t(window >> 16),
-                                     std::uint8_t(window >> 24)};
-    std::uint8_t answer = Refused;
-    const bool answered = ::connect(socket, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-                          sameUser(socket) && sendAll(socket, request, sizeof request) &&
-                          waitReadable(socket, AnswerWaitMs) && ::recv(socket, &answer, 1, 0) == 1;
+        return ActivationAnswer::Refused;
+    const ActivationAnswer answer = askListener(socket, address, length, window);
     ::close(socket);
-    return answered && answer == Raised;
+    return answer;
 }
 
 int listenForWindowActivation(const char* blockName)
@@ -248,7 +265,7 @@ void serveWindowActivation(int listener)
         return;
     std::uint32_t window = 0;
     if (sameUser(socket) && receiveRequest(socket, window)) {
-        const std::uint8_t answer = raiseWindow(window) ? Raised : Refused;
+        const std::uint8_t answer = raiseWindow(window) ? RaisedByte : RefusedByte;
         sendAll(socket, &answer, 1);
     }
     ::close(socket);

@@ -25,10 +25,18 @@ void unregisterWindowRaiser(std::uint32_t window);
 // Raises a registered window of this process; false for an unknown number.
 bool raiseWindow(std::uint32_t window);
 
+enum class ActivationAnswer {
+    Raised,
+    // The listener would not raise the window, or did not answer in time, or
+    // the channel is not the user's own to use.
+    Refused,
+    // Nobody listens on the channel yet: an instance that is starting may.
+    NobodyListens,
+};
+
 // Asks the instance listening on the block's channel to raise its window of
-// that number, and waits at most a few seconds for its answer. False when
-// nobody listens, the listener belongs to another user, or it refused.
-bool requestWindowActivation(const char* blockName, std::uint32_t window);
+// that number, and waits at most a few seconds for its answer.
+ActivationAnswer requestWindowActivation(const char* blockName, std::uint32_t window);
 
 // The listening side: a non-blocking socket to watch for readability, or -1
 // when the channel cannot be had (another instance listens on it, or the

@@ -110,13 +110,14 @@ std::string readWholeFile(const std::string& path)
 
 }  // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path))
+IniFile::IniFile(std::string path, std::size_t roomToLeave) : path_(std::move(path))
 {
     load(readWholeFile(path_));
     // Writing ends every line with CR LF, closes section names and puts a
     // blank line before each section, so a file near the limit can grow past
-    // it; one that could not be written back is refused now, not at its save.
-    if (serialise().size() > MaxFileSize)
+    // it, as it can by what the caller adds; one that could not be written
+    // back is refused now, not at its save.
+    if (roomToLeave > MaxFileSize || FileSize() > MaxFileSize - roomToLeave)
         throw IniFileError(path_ + ": larger than a settings file can be once written");
 }
 
@@ -240,6 +241,11 @@ std::string IniFile::serialise() const
             out += line.key.empty() ? line.text + "\r\n" : line.key + "=" + line.text + "\r\n";
     }
     return out;
+}
+
+std::size_t IniFile::FileSize() const
+{
+    return serialise().size();
 }
 
 void IniFile::UpdateFile() const

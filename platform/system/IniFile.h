@@ -24,10 +24,13 @@ public:
 class IniFile {
 public:
     // Reads the file; a missing file is an empty profile. Throws IniFileError
-    // when the file exists but cannot be read, or when it or the file that
-    // UpdateFile would write of it is larger than MaxFileSize: whatever loads
-    // can be written back.
-    explicit IniFile(std::string path);
+    // when the file exists but cannot be read, or when it is larger than
+    // MaxFileSize, or when the file that UpdateFile would write of it leaves
+    // less than roomToLeave bytes below MaxFileSize: whatever loads can be
+    // written back with as much added as the caller leaves room for.
+    explicit IniFile(std::string path, std::size_t roomToLeave = 0);
+    // A profile in memory only, to measure what writes would put in a file.
+    IniFile() = default;
 
     const std::string& FileName() const { return path_; }
 
@@ -47,6 +50,8 @@ public:
     // its owner only (it holds passwords), as is one that replaces a link;
     // an existing regular file keeps its permissions.
     void UpdateFile() const;
+    // The size of the file UpdateFile would write.
+    std::size_t FileSize() const;
 
     // Longest value a read returns, as the class library's read buffer allows.
     static constexpr std::size_t MaxValueLength = 2047;

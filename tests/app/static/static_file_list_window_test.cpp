@@ -212,7 +212,8 @@ TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndGivesUpAfterItsDeadli
     TForm1 form(Release::current());
     openQuietly(form);
     form.Button9Click();
-    EXPECT_EQ(receivedAtLeast(9), std::string("$$FD\x00\x00\x02\r\n", 9)) << "no Unlogall before a format";
+    const std::string formatFrame("$$FD\x00\x00\x02\r\n", 9);
+    EXPECT_EQ(receivedAtLeast(formatFrame.size()), formatFrame) << "no Unlogall before a format";
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"格式化会全部删除静态数据，而且不可恢复。是否确定执行格式化操作?",
                                                          "格式化完毕！"}));
     EXPECT_LE(form.PollNowTick - form.PollStartTick, 40000u) << "the later $$FD was found";
@@ -226,6 +227,8 @@ TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndGivesUpAfterItsDeadli
     EXPECT_GT(form.PollNowTick - form.PollStartTick, 40000u);
     EXPECT_EQ(dialogs.texts().back(), "格式化完毕！");
     EXPECT_EQ(form.Label1->text(), u("格式化完毕！"));
+    // The fast deadline may pass before the frame has reached the receiver.
+    EXPECT_EQ(receivedAtLeast(2 * formatFrame.size()), formatFrame + formatFrame);
 
     dialogs.messages.clear();
     dialogs.messageAnswers = {platform::mrCancel};

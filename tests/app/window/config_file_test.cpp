@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cstdio>
 #include <filesystem>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -26,6 +27,18 @@ namespace {
 // The presets every write puts into the ODM section.
 const std::string OdmPresets = "[ODM]\r\nKt7=Orvane,[KTR7A]\r\nKt9=Orvane,[KTR9B]\r\nKt7 Pro=Orvane,[KTR7A]\r\n"
                                "QS410=Brenlow,[KTR7A]\r\nTovu=Castrel,[KTR7A]\r\nR4-02=Dunmore Group,[KTR7A]\r\n";
+
+// A settings file of `size` bytes, of padding keys in lines as the writer
+// makes them, so it is written back at the same size.
+std::string paddingKeys(std::size_t size)
+{
+    const std::string last = "last=";
+    std::string content = "[Padding]\r\n";
+    char line[32];
+    for (int i = 0; content.size() + 2 * 18 <= size; ++i)
+        content.append(line, std::size_t(std::snprintf(line, sizeof line, "p%07d=padding\r\n", i)));
+    return content + last + std::string(size - content.size() - last.size() - 2, 'x') + "\r\n";
+}
 
 class ConfigFileTest : public ::testing::Test {
 protected:
@@ -131,6 +144,23 @@ TEST_F(ConfigFileTest, StartReadsAGbkFileWithCrLfLinesAndShutdownWritesTheTypedT
     struct stat info {};
     ASSERT_EQ(::stat(folder.settingsFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// The program adds its own keys when it saves; a file that leaves room for
+// them loads, and is saved with every box at the longest a read gives back.
+TEST_F(ConfigFileTest, AFileThatLoadsIsSavedWithEveryBoxFull)
+{
+    const std::string padded = paddingKeys(platform::IniFile::MaxFileSize - 48 * 1024);
+    folder.write("recvcfg.ini", padded);
+    const QString full(int(platform::IniFile::MaxValueLength), 'z');
+    {
+        TForm1 form(Release::current());
+        for (QLineEdit* edit : form.findChildren<QLineEdit*>())
+            edit->setText(full);
+    }
+    const platform::IniFile ini(folder.settingsFile());
+    EXPECT_EQ(ini.ReadString("APN Setting", "User Password", ""), full.toStdString());
+    EXPECT_EQ(folder.read("recvcfg.ini").substr(0, padded.size()), padded);
 }
 
 TEST_F(ConfigFileTest, EachSaveWritesTheFileOnce)
@@ -317,17 +347,29 @@ TEST_F(ConfigFileDeathTest, UnreadableFileEndsTheProgramWithItsMessageAndMinusOn
         ::testing::ExitedWithCode(255), "读取配置文件config.txt失败!");
 }
 
-TEST_F(ConfigFileDeathTest, AFileBeyondOneMebibyteIsRefusedAsUnreadableAndKept)
+// Refused at the start rather than loaded and then lost at the close, when
+// the save would pass the limit.
+TEST_F(ConfigFileDeathTest, AFileTooLargeToSaveIsRefusedAsUnreadableAndKept)
 {
-    const std::string huge = "[ODM]\r\n" + std::string(std::size_t(1) << 20, ';');
-    folder.write("recvcfg.ini", huge);
-    EXPECT_EXIT(
-        {
-            dialogs.echoToStderr = true;
-            TForm1 form(Release::current());
-        },
-        ::testing::ExitedWithCode(255), "读取配置文件config.txt失败!");
-    EXPECT_TRUE(folder.read("recvcfg.ini") == huge) << "left as it was";
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"beyond one mebibyte", "[ODM]\r\n" + std::string(std::size_t(1) << 20, ';')},
+        {"without room for the program's own keys", paddingKeys(1048275)},
+        {"without room for full boxes", paddingKeys(platform::IniFile::MaxFileSize - 20 * 1024)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.write("recvcfg.ini", c.content);
+        EXPECT_EXIT(
+            {
+                dialogs.echoToStderr = true;
+                TForm1 form(Release::current());
+            },
+            ::testing::ExitedWithCode(255), "读取配置文件config.txt失败!");
+        EXPECT_TRUE(folder.read("recvcfg.ini") == c.content) << "left as it was";
+    }
 }
 
 }  // namespace

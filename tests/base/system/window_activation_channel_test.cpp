@@ -93,7 +93,7 @@ TEST_F(WindowActivationChannel, IsASocketFileInAFolderOnlyTheUserCanUse)
     auto request = std::async(std::launch::async, [&] { return platform::requestWindowActivation(name.c_str(), window); });
     ASSERT_TRUE(readable(listener, 5000));
     platform::serveWindowActivation(listener);
-    EXPECT_TRUE(request.get());
+    EXPECT_EQ(request.get(), platform::ActivationAnswer::Raised);
     EXPECT_EQ(raised, 1);
     ::close(listener);
     platform::unregisterWindowRaiser(window);
@@ -109,6 +109,19 @@ TEST_F(WindowActivationChannel, ASocketLeftByAnEndedInstanceIsTakenOverButALiveO
     ::close(next);
 }
 
+// An instance that is still starting has made neither the folder nor its
+// socket file, or the file of an ended listener is still there: a request
+// may be made again, unlike one refused.
+TEST_F(WindowActivationChannel, BeforeItsListenerStartsARequestFindsNobodyListening)
+{
+    const std::uint32_t window = 1;
+    EXPECT_EQ(platform::requestWindowActivation(name.c_str(), window), platform::ActivationAnswer::NobodyListens)
+        << "no folder yet";
+    ASSERT_FALSE(leftSocketFile().empty());
+    EXPECT_EQ(platform::requestWindowActivation(name.c_str(), window), platform::ActivationAnswer::NobodyListens)
+        << "the socket file of an ended listener";
+}
+
 // A listener planted at the socket file of the channel: neither side may
 // use the channel, and no request reaches the planted listener.
 void expectChannelRefused(const std::string& name, const std::string& socketFile)
@@ -116,7 +129,7 @@ void expectChannelRefused(const std::string& name, const std::string& socketFile
     const PlantedListener planted(socketFile);
     ASSERT_TRUE(planted.listening());
     const std::uint32_t window = platform::registerWindowRaiser([] { return true; });
-    EXPECT_FALSE(platform::requestWindowActivation(name.c_str(), window));
+    EXPECT_EQ(platform::requestWindowActivation(name.c_str(), window), platform::ActivationAnswer::Refused);
     EXPECT_FALSE(planted.calledUpon());
     EXPECT_EQ(platform::listenForWindowActivation(name.c_str()), -1);
     platform::unregisterWindowRaiser(window);

@@ -5,10 +5,15 @@
 #include "tests/support/TestFolder.h"
 #include "tests/base/system/PeerProcess.h"
 #include "tests/base/system/SharedMemoryNames.h"
+#include "tests/support/TickSources.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -58,6 +63,41 @@ TEST_F(TwoInstances, AWindowNumberTheFirstInstanceDoesNotKnowIsRefused)
     const std::uint32_t unknown = storedWindow(*second) + 1000;
     std::memcpy(second->Buffer, &unknown, sizeof unknown);
     EXPECT_FALSE(second->ActiveAppWnd());
+}
+
+// A clock that moves a millisecond each time it is read, so the second
+// instance's wait lasts as many looks as it has milliseconds, however slow
+// the machine; the test sees from its reads that a look has been made.
+std::atomic<unsigned> clockReads{0};
+
+std::uint32_t clockOfLooks()
+{
+    return ++clockReads;
+}
+
+TEST(WindowActivationAtTheSameStart, SecondInstanceWaitsForTheFirstToStoreItsWindowAndListen)
+{
+    TestFolder runtime;
+    ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", runtime.path().string());
+    const std::string name = testBlockName("late");
+    PeerProcess first({WINDOW_ACTIVATION_PEER, name, "late"});
+    ASSERT_EQ(first.readLine(), "block");
+    TSharedMemory second(name.c_str(), 64, platform::PAGE_READWRITE);
+    ASSERT_TRUE(second.Existed);
+    ASSERT_EQ(storedWindow(second), 0u);
+
+    clockReads = 0;
+    const testsupport::TickSourceInstalled clock(clockOfLooks);
+    auto activation = std::async(std::launch::async, [&second] { return second.ActiveAppWnd(); });
+    // The first instance gets ready only once the second has found it not ready.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        return clockReads >= 2 || activation.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }));
+    first.writeLine("go");
+    EXPECT_EQ(first.readLine(), "ready");
+    EXPECT_TRUE(activation.get());
+    EXPECT_EQ(first.readLine(), "activated minimized=0");
 }
 
 TEST(WindowActivation, RaisersOfThisProcessAreFoundByNumber)

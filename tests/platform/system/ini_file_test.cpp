@@ -252,6 +252,18 @@ TEST_F(IniFileTest, AFileLoadsOnlyWhenItCanBeWrittenBack)
     }
 }
 
+// A caller that adds keys of its own before it writes the file back asks for
+// room for them when it loads the file.
+TEST_F(IniFileTest, AFileLoadsOnlyWithTheRoomItsCallerAsksFor)
+{
+    const std::string content = "[A]\r\nk=" + std::string(IniFile::MaxFileSize / 2, 'v') + "\r\n";
+    writeFile(content);
+    const std::size_t room = IniFile::MaxFileSize - content.size();
+    EXPECT_EQ(IniFile(path_, room).FileSize(), content.size());
+    EXPECT_THROW(IniFile(path_, room + 1), IniFileError);
+    EXPECT_THROW(IniFile(path_, IniFile::MaxFileSize + 1), IniFileError) << "more room than the limit holds";
+}
+
 TEST_F(IniFileTest, AProfileGrownBeyondTheSizeLimitIsNotWritten)
 {
     writeFile("[A]\r\nk=v\r\n");

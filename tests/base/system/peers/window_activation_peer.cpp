@@ -1,10 +1,13 @@
 // The first instance of a program for the window activation tests. Usage:
-//   window_activation_peer NAME
+//   window_activation_peer NAME [late]
 // Shows its main window minimized and another window active, listens on the
 // channel of block NAME, stores the main window's number in the block and
-// prints "ready". When the main window is activated it prints "activated"
-// and whether it is still minimized, and exits; it also exits at the end of
-// its input, and after 20 s, printing "timeout".
+// prints "ready". Late, it makes the block first, prints "block" and waits
+// for a line on its input before it listens and stores the number, as an
+// instance does that has not finished starting. When the main window is
+// activated it prints "activated" and whether it is still minimized, and
+// exits; it also exits at the end of its input, and after 20 s, printing
+// "timeout".
 #include "base/system/TSharedMemory.h"
 #include "platform/qt/WindowActivationServer.h"
 
@@ -41,11 +44,27 @@ private:
     QWidget* window_;
 };
 
+void say(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Reads up to the end of a line, unbuffered, so that the input's watch
+// later sees what follows.
+void awaitInputLine()
+{
+    char c;
+    while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool late = argc == 3 && std::strcmp(argv[2], "late") == 0;
+    if (argc != 2 && !late)
         return 2;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
@@ -57,28 +76,31 @@ int main(int argc, char** argv)
     other.show();
 
     TKestrumFuncs::TSharedMemory memory(argv[1], 64, platform::PAGE_READWRITE);
+    if (late) {
+        say("block");
+        awaitInputLine();
+    }
     platform::WindowActivationServer server(&mainWindow, argv[1]);
     if (memory.Buffer == nullptr || memory.Existed || !server.isListening()) {
-        std::printf("failed\n");
+        say("failed");
         return 1;
     }
-    const std::uint32_t number = server.windowNumber();
-    std::memcpy(memory.Buffer, &number, sizeof number);
 
-    // Showing activates windows; the watch starts once the other one is active.
+    // Showing activates windows; the watch starts once the other one is
+    // active, and only then is the number there for a second instance.
     std::unique_ptr<ActivationWatch> watch;
     QTimer::singleShot(0, [&] {
         other.activateWindow();
         QApplication::processEvents();
         if (QApplication::activeWindow() != &other) {
-            std::printf("failed\n");
-            std::fflush(stdout);
+            say("failed");
             QApplication::exit(1);
             return;
         }
         watch = std::make_unique<ActivationWatch>(&mainWindow);
-        std::printf("ready\n");
-        std::fflush(stdout);
+        const std::uint32_t number = server.windowNumber();
+        std::memcpy(memory.Buffer, &number, sizeof number);
+        say("ready");
     });
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [] {
@@ -87,8 +109,7 @@ int main(int argc, char** argv)
             QApplication::quit();
     });
     QTimer::singleShot(20000, [] {
-        std::printf("timeout\n");
-        std::fflush(stdout);
+        say("timeout");
         QApplication::exit(1);
     });
     return application.exec();
