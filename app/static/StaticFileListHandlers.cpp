@@ -9,10 +9,7 @@
 #include "platform/qt/WidgetText.h"
 
 #include <QByteArray>
-#include <QFontMetrics>
 #include <QLabel>
-
-#include <algorithm>
 
 using namespace StaticFileList;
 using platform::qtText;
@@ -35,17 +32,6 @@ constexpr std::uint32_t kFormatDeadlineMs = 40000;
 constexpr int kNameBytesRole = Qt::UserRole;
 
 }  // namespace
-
-// The date column as wide as the widest date an entry can give, and the grid
-// wide enough to show it whole beside the scroll bar that a long list brings.
-void TForm1::fitFileGrid()
-{
-    const QFontMetrics metrics = StringGrid1->fontMetrics();
-    const std::string widestDate = WidestCreationText(
-        [&metrics](const std::string& text) { return metrics.horizontalAdvance(qtText(text)); });
-    StringGrid1->SizeColumnFor(kCreationColumn, qtText(widestDate));
-    StringGrid1->resize(std::max(StringGrid1->width(), StringGrid1->WidthShowingColumns()), StringGrid1->height());
-}
 
 void TForm1::ClearFileGrid()
 {

@@ -52,7 +52,6 @@ void TForm1::setUpStaticGroup()
                     {Button_Startload, &TForm1::Button_StartloadClick}});
     connect(Edit2, &QLineEdit::textChanged, this, &TForm1::Edit2Change);
     connect(Edit3, &QLineEdit::textChanged, this, &TForm1::Edit3Change);
-    fitFileGrid();
     connect(StringGrid1, &QTableWidget::itemSelectionChanged, this, &TForm1::StringGrid1Click);
     new GridMouseRows(
         StringGrid1, [this](int row) { GrdSheetMouseDown(row); }, [this](int row) { GrdSheetMouseUp(row); });

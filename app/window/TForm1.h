@@ -304,7 +304,6 @@ private:
     void showIntervalAndMask(std::string_view package);
     void showPrefixAndSerial(std::string_view package);
     void handleFileListFrame(std::string_view package, std::size_t offset);
-    void fitFileGrid();
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
     void takeDownloadReply(std::string_view package);
