@@ -24,6 +24,21 @@ unsigned byteAt(std::string_view bytes, std::size_t offset)
     return static_cast<unsigned char>(bytes[offset]);
 }
 
+// The date's year field counts from this year.
+constexpr unsigned kFirstYear = 1980;
+
+// Of the values 0 .. count - 1 of a date or time field, written as first plus
+// the value, the one whose number is widest. The fields stand side by side
+// in the text, so the widest of each makes the widest text.
+unsigned widestFieldValue(unsigned count, unsigned first, const std::function<int(const std::string&)>& textWidth)
+{
+    unsigned widest = 0;
+    for (unsigned value = 1; value < count; ++value)
+        if (textWidth(std::to_string(first + value)) > textWidth(std::to_string(first + widest)))
+            widest = value;
+    return widest;
+}
+
 std::uint16_t word(std::string_view bytes, std::size_t offset)
 {
     return static_cast<std::uint16_t>(byteAt(bytes, offset) | byteAt(bytes, offset + 1) << 8);
@@ -83,13 +98,24 @@ std::string SizeText(std::uint32_t size)
 
 std::string CreationText(std::uint16_t date, std::uint16_t time)
 {
-    const unsigned year = (date >> 9) + 1980;
+    const unsigned year = (date >> 9) + kFirstYear;
     const unsigned month = (date >> 5) & 0x0F;
     const unsigned day = date & 0x1F;
     const unsigned hour = time >> 11;
     const unsigned minute = (time >> 5) & 0x3F;
     return std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日"
            + std::to_string(hour) + "时" + std::to_string(minute) + "分";
+}
+
+std::string WidestCreationText(const std::function<int(const std::string&)>& textWidth)
+{
+    const unsigned year = widestFieldValue(1u << 7, kFirstYear, textWidth);
+    const unsigned month = widestFieldValue(1u << 4, 0, textWidth);
+    const unsigned day = widestFieldValue(1u << 5, 0, textWidth);
+    const unsigned hour = widestFieldValue(1u << 5, 0, textWidth);
+    const unsigned minute = widestFieldValue(1u << 6, 0, textWidth);
+    return CreationText(static_cast<std::uint16_t>(year << 9 | month << 5 | day),
+                        static_cast<std::uint16_t>(hour << 11 | minute << 5));
 }
 
 std::optional<DeleteReply> ReadDeleteReply(std::string_view package, std::size_t offset)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ std::vector<DirectoryEntry> ReadEntries(std::string_view bytes);
 std::string SizeText(std::uint32_t size);
 // The creation column, e.g. "2012年5月3日14时7分" (no seconds).
 std::string CreationText(std::uint16_t date, std::uint16_t time);
+// The widest creation text an entry can give, by the width textWidth gives a
+// text: each field at its widest value, so a column this wide shows any date.
+std::string WidestCreationText(const std::function<int(const std::string&)>& textWidth);
 
 // A reply frame found in a package: a delete/format status, or a page of
 // the list with the entries that arrived whole.

@@ -1,11 +1,13 @@
 #include "app/window/TForm1Resource.h"
 
+#include "app/static/StaticFileList.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/FormFont.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +18,9 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 
 using platform::qtText;
 using platform::StringGrid;
@@ -26,6 +30,19 @@ namespace {
 // The display keeps the newest lines only, as a terminal's scroll-back does:
 // a receiver left streaming would otherwise fill memory without end.
 constexpr int kDisplayLines = 10'000;
+
+constexpr int kFileDateColumn = 3;
+
+// The date column as wide as the widest date an entry can give, and the grid
+// wide enough to show it whole beside the scroll bar that a long list brings.
+void fitFileDates(StringGrid& grid)
+{
+    const QFontMetrics metrics = grid.fontMetrics();
+    const std::string widestDate = StaticFileList::WidestCreationText(
+        [&metrics](const std::string& text) { return metrics.horizontalAdvance(qtText(text)); });
+    grid.SizeColumnFor(kFileDateColumn, qtText(widestDate));
+    grid.resize(std::max(grid.width(), grid.WidthShowingColumns()), grid.height());
+}
 
 template <class Widget>
 Widget* placed(Widget* widget, const char* name, const QRect& geometry)
@@ -163,8 +180,9 @@ void TForm1Resource::createStaticGroup()
 
     StringGrid1 = placed(new StringGrid(4, 15, GroupBox2), "StringGrid1", {10, 142, 355, 262});
     StringGrid1->SetRowSelect(true);
-    for (const auto& [col, width] : {std::pair{0, 30}, {1, 94}, {2, 75}, {3, 158}})
+    for (const auto& [col, width] : {std::pair{0, 30}, {1, 94}, {2, 75}})
         StringGrid1->setColumnWidth(col, width);
+    fitFileDates(*StringGrid1);
 }
 
 void TForm1Resource::createRadioGroup()

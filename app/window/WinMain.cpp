@@ -8,14 +8,14 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtGuiQueue.h"
-#include "platform/qt/ToolkitTranslation.h"
+#include "platform/qt/ToolkitLanguage.h"
 
 #include <QTimer>
 
 void InstallStandardDialogLanguage()
 {
     using namespace TKestrumFuncs;
-    if (!platform::installToolkitTranslation(AppLang.LangType == langTraditional))
+    if (!platform::installToolkitLanguage(AppLang.LangType == langTraditional))
         platform::traceNote("the toolkit's Chinese translation is missing, so standard dialogs speak English");
 }
 

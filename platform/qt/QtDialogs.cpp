@@ -1,10 +1,10 @@
 #include "platform/qt/QtDialogs.h"
 
 #include "platform/qt/Application.h"
+#include "platform/qt/FileChooser.h"
 #include "platform/qt/ModalForm.h"
 #include "platform/qt/WidgetText.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -30,13 +30,10 @@ QString startPath(const FileDialogRequest& request)
     return qtText(request.InitialDir) + '/' + qtText(request.FileName);
 }
 
-using FileChooser = QString (*)(QWidget*, const QString&, const QString&, const QString&, QString*,
-                                QFileDialog::Options);
-
-bool chooseFile(FileDialogRequest& request, FileChooser choose)
+bool chooseFile(FileDialogRequest& request, ChooserPurpose purpose)
 {
-    const QString chosen = choose(nullptr, qtText(request.Title), startPath(request),
-                                  qtText(qtFileFilter(request.Filter)), nullptr, {});
+    const QString chosen = runFileChooser(purpose, qtText(request.Title), startPath(request),
+                                          qtText(qtFileFilter(request.Filter)));
     if (chosen.isEmpty())
         return false;
     request.FileName = utf8Text(chosen);
@@ -74,12 +71,12 @@ int QtDialogs::MessageBox(const MessageRequest& request)
 
 bool QtDialogs::ExecuteOpen(FileDialogRequest& request)
 {
-    return chooseFile(request, &QFileDialog::getOpenFileName);
+    return chooseFile(request, ChooserPurpose::Open);
 }
 
 bool QtDialogs::ExecuteSave(FileDialogRequest& request)
 {
-    return chooseFile(request, &QFileDialog::getSaveFileName);
+    return chooseFile(request, ChooserPurpose::Save);
 }
 
 int QtDialogs::ShowModal(ModalForm& form)

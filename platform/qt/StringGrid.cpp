@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -39,12 +41,34 @@ void StringGrid::SetCells(int col, int row, const QString& text)
 
 void StringGrid::widenColumnFor(const QTableWidgetItem& cell)
 {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    const int gridLine = showGrid() ? 1 : 0;
-    const int needed = itemDelegate()->sizeHint(option, indexFromItem(&cell)).width() + gridLine;
+    const int needed = cellWidthFor(cell.text());
     if (needed > columnWidth(cell.column()))
         setColumnWidth(cell.column(), needed);
+}
+
+// What the cell's text, its margins and the column's grid line take.
+int StringGrid::cellWidthFor(const QString& text) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.text = text;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    const int gridLine = showGrid() ? 1 : 0;
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width() + gridLine;
+}
+
+void StringGrid::SizeColumnFor(int col, const QString& widestText)
+{
+    setColumnWidth(col, cellWidthFor(widestText));
+}
+
+int StringGrid::WidthShowingColumns() const
+{
+    int columns = 0;
+    for (int col = 0; col < columnCount(); ++col)
+        columns += columnWidth(col);
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return 2 * frameWidth() + columns + scrollBar;
 }
 
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)

@@ -18,6 +18,12 @@ public:
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString& text);
 
+    // Makes the column exactly as wide as a cell showing the text needs.
+    void SizeColumnFor(int col, const QString& widestText);
+    // The grid's width at which every column shows whole beside the vertical
+    // scroll bar, which appears once the rows outgrow the grid.
+    int WidthShowingColumns() const;
+
     // Lets the user type into the non-fixed cells.
     void SetEditable(bool editable);
     // Selects whole rows, several at a time.
@@ -30,6 +36,7 @@ protected:
 private:
     void styleFixedCell(QTableWidgetItem& item, int col, int row) const;
     void widenColumnFor(const QTableWidgetItem& cell);
+    int cellWidthFor(const QString& text) const;
 };
 
 }  // namespace platform

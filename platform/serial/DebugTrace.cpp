@@ -13,13 +13,29 @@ bool debugTracing()
     return std::getenv(DebugVariable) != nullptr;
 }
 
+namespace {
+
+void traceFailure(const char* what, const std::error_code& error)
+{
+    if (debugTracing())
+        std::fprintf(stderr, "rovanta: %s failed: %s (%d)\n", what, error.message().c_str(), error.value());
+}
+
+}  // namespace
+
 std::error_code failedCall(const char* call)
 {
     const int saved = errno;
     const std::error_code error(saved, std::system_category());
-    if (debugTracing())
-        std::fprintf(stderr, "rovanta: %s failed: %s (%d)\n", call, error.message().c_str(), saved);
+    traceFailure(call, error);
     errno = saved;
+    return error;
+}
+
+std::error_code failure(const std::string& what, std::errc reason)
+{
+    const std::error_code error = std::make_error_code(reason);
+    traceFailure(what.c_str(), error);
     return error;
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/uio.h>
@@ -98,7 +99,9 @@ std::unique_ptr<SerialDevice> PosixSerialDevice::open(const std::string& deviceP
     const int number = comPortNumberOf(devicePath);
     const std::optional<std::string> path = number > 0 ? comPortDevice(number) : std::nullopt;
     if (!path) {
-        error = std::make_error_code(std::errc::no_such_device);
+        // A port that never was or whose device has gone: no system call fails, so say it here.
+        error = failure("open " + (number > 0 ? "COM" + std::to_string(number) : "\"" + devicePath + "\""),
+                        std::errc::no_such_device);
         return nullptr;
     }
     const int fd = openExclusive(*path, error);

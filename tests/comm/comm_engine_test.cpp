@@ -214,16 +214,24 @@ public:
     std::string traces() { return testing::internal::GetCapturedStderr(); }
 };
 
-TEST_F(EngineOnPty, WithDebugSetFailedCallsAndSwallowedHandlerExceptionsAreTracedOneLineEach)
+TEST_F(EngineOnPty, WithDebugSetFailedOpeningsAndSwallowedHandlerExceptionsAreTracedOneLineEach)
 {
     comDir.link(Port + 1, "/dev/null");
     TComm32 notATerminal;
     notATerminal.fSetPortNo(Port + 1);
+    auto vanishing = std::make_unique<PtyPair>();
+    comDir.link(Port + 2, vanishing->slavePath());
+    TComm32 vanished;
+    vanished.fSetPortNo(Port + 2);
+    ASSERT_EQ(errorCodeOfOpen(vanished), 0);  // the port was known while its device lived
+    vanished.Close();
+    vanishing.reset();
     comm.fSetOnCommNotify([](void*, int) { throw std::runtime_error("handler fault"); });
     for (bool tracing : {false, true}) {
         SCOPED_TRACE(tracing);
         DebugTraceScope scope(tracing);
         EXPECT_EQ(errorCodeOfOpen(notATerminal), KestrumComm32::ecOpenPort);
+        EXPECT_EQ(errorCodeOfOpen(vanished), KestrumComm32::ecOpenPort);
         comm.Open();  // reports the line events to the throwing handler
         comm.Close();
         const std::string traces = scope.traces();
@@ -233,6 +241,7 @@ TEST_F(EngineOnPty, WithDebugSetFailedCallsAndSwallowedHandlerExceptionsAreTrace
         }
         EXPECT_NE(traces.find("rovanta: isatty failed: Inappropriate ioctl for device (25)\n"), std::string::npos)
             << traces;
+        EXPECT_NE(traces.find("rovanta: open COM9 failed: No such device (19)\n"), std::string::npos) << traces;
         EXPECT_NE(traces.find("rovanta: the engine's notify closure swallowed an exception: handler fault\n"),
                   std::string::npos)
             << traces;

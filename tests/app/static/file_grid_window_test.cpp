@@ -6,8 +6,13 @@
 #include "platform/qt/StringGrid.h"
 #include "tools/receiver-sim/StaticStore.h"
 
+#include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,12 +30,12 @@ protected:
                                     {"WWWWWWWW", "WWW", "x", kTwoDigitDate, kTwoDigitTime}});
     }
 
-    void listFiles(TForm1& form)
+    void listFiles(TForm1& form, unsigned count = 2)
     {
         form.show();
         openQuietly(form);
         form.Button7Click();
-        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 2; }));
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == count; }));
     }
 
     // The cell as drawn now, and its same pixels once its column is very wide;
@@ -106,4 +111,27 @@ TEST_F(FileGridWindowTest, EachColumnShowsItsLongestTextWhole)
             EXPECT_EQ(now, wide) << "row " << row;
         }
     }
+}
+
+TEST_F(FileGridWindowTest, ALongListShowsTheWidestDatesWholeBesideItsScrollBar)
+{
+    constexpr std::uint16_t christmas = ((2017 - 1980) << 9) | (12 << 5) | 25;
+    constexpr std::uint16_t afternoon = (14 << 11) | (14 << 5);
+    constexpr std::uint16_t fieldMaxima = 0xFFFF;  // 2107年15月31日31时63分
+    std::vector<StoredFile> files{{"PX050100", "DAT", "x", fieldMaxima, fieldMaxima}};
+    for (int i = 1; i < 16; ++i)
+        files.push_back({"PX0501" + std::to_string(10 + i), "DAT", std::string(5000, 'x'), christmas, afternoon});
+    sim.staticStore().setFiles(files);
+    TForm1 form(Release::current());
+    listFiles(form, 16);
+    platform::StringGrid& grid = *form.StringGrid1;
+    ASSERT_EQ(grid.Cells(3, 1), QString::fromUtf8("2107年15月31日31时63分"));
+    ASSERT_EQ(grid.Cells(3, 2), QString::fromUtf8("2017年12月25日14时14分"));
+    ASSERT_TRUE(runEventLoopUntil([&] { return grid.verticalScrollBar()->isVisible(); }));
+
+    const QAbstractItemView& view = grid;  // a column's widest text is asked through the public base
+    const int visibleDateWidth = grid.viewport()->width() - grid.columnViewportPosition(3);
+    EXPECT_LE(view.sizeHintForColumn(3), visibleDateWidth);
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible()) << "every column fits beside the scroll bar";
+    EXPECT_TRUE(form.GroupBox2->contentsRect().contains(grid.geometry())) << "the grid stays inside its group";
 }

@@ -56,6 +56,20 @@ TEST(StaticFileListEntries, SizesAndCreationTimesShowAsTheColumnsDo)
     EXPECT_EQ(CreationText((32 << 9) | (5 << 5) | 3, (14 << 11) | (7 << 5) | 29), "2012年5月3日14时7分");
 }
 
+// Each field at its widest number within the field's bits: with a narrow "1",
+// the month field (4 bits, up to 15) is widest at 10, the others at 20.
+TEST(StaticFileListEntries, TheWidestCreationTextTakesEachFieldAtItsWidest)
+{
+    const auto narrowOnes = [](const std::string& text) {
+        int width = 0;
+        for (const char c : text)
+            width += c == '1' ? 1 : 2;
+        return width;
+    };
+    EXPECT_EQ(WidestCreationText(narrowOnes), "2000年10月20日20时20分");
+    EXPECT_EQ(WidestCreationText([](const std::string& text) { return int(text.size()); }), "1980年10月10日10时10分");
+}
+
 TEST(StaticFileListEntries, OnlyWholeEntriesAreRead)
 {
     const std::string two = entry("PX050123", "DAT", 5000) + entry("A", "", 7);
