@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -219,13 +220,19 @@ TEST_F(EngineOnPty, WithDebugSetFailedOpeningsAndSwallowedHandlerExceptionsAreTr
     comDir.link(Port + 1, "/dev/null");
     TComm32 notATerminal;
     notATerminal.fSetPortNo(Port + 1);
+    // The device is reached through a link of the test's own, removed with
+    // it: the pseudo-terminal's number may be taken again at once by another
+    // process, and must not bring the port back.
     auto vanishing = std::make_unique<PtyPair>();
-    comDir.link(Port + 2, vanishing->slavePath());
+    const std::string alias = comDir.path() + "/vanishing-tty";
+    std::filesystem::create_symlink(vanishing->slavePath(), alias);
+    comDir.link(Port + 2, alias);
     TComm32 vanished;
     vanished.fSetPortNo(Port + 2);
     ASSERT_EQ(errorCodeOfOpen(vanished), 0);  // the port was known while its device lived
     vanished.Close();
     vanishing.reset();
+    std::filesystem::remove(alias);
     comm.fSetOnCommNotify([](void*, int) { throw std::runtime_error("handler fault"); });
     for (bool tracing : {false, true}) {
         SCOPED_TRACE(tracing);
