@@ -3,6 +3,7 @@
 // receivers, that only a whole file is ever reported complete and that
 // nothing received is lost.
 #include "app/static/StaticDownloadSession.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 #include "tools/receiver-sim/WireFrames.h"
 
@@ -17,7 +18,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <sys/resource.h>
 
 namespace {
 
@@ -349,35 +349,6 @@ private:
     bool faulted_ = false;
 };
 
-// The file may grow no further than limit bytes while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(std::optional<rlim_t> limit)
-    {
-        if (!limit)
-            return;
-        ::getrlimit(RLIMIT_FSIZE, &before_);
-        rlimit small = before_;
-        small.rlim_cur = *limit;
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        active_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (!active_)
-            return;
-        ::setrlimit(RLIMIT_FSIZE, &before_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit before_{};
-    void (*previous_)(int) = SIG_DFL;
-    bool active_ = false;
-};
-
 // Whether kept is what was expected, told by sizes and the first byte that
 // differs rather than by whole files.
 ::testing::AssertionResult sameBytes(const std::string& kept, const std::string& expected)
@@ -421,7 +392,9 @@ TEST(StaticDownloadSession, OnlyAWholeFileIsReportedCompleteAndWhatArrivedIsAlwa
         session.Start(target, content.size());
         Outcome outcome;
         {
-            FileSizeLimit fileSize(limit);
+            std::optional<FileSizeLimit> diskAlmostFull;
+            if (limit)
+                diskAlmostFull.emplace(*limit);
             outcome = drive(session, [&](std::size_t request) { return receiver.answer(request); });
         }
         const std::string& arrived = receiver.taken();

@@ -2,6 +2,7 @@
 // selection, target path, the block exchange with Timer2, its ends, and the
 // busy lock.
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtText.h"
 #include "tests/support/ReceiverWindowTest.h"
 #include "platform/system/FreeSpace.h"
@@ -20,11 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
-#include <csignal>
 #include <set>
 #include <tuple>
 #include <utility>
-#include <sys/resource.h>
 
 namespace {
 
@@ -311,16 +310,12 @@ TEST_F(StaticDownloadWindowTest, AFailedWriteEndsAtOnceAndKeepsOnlyThePart)
     TForm1 form(Release::current());
     prepare(form);
     choosePath(form);
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 1500;
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    form.Button_Startload->click();
-    const bool ended = waitForStatus(form, "写入文件出错：PX050123.DAT，" + keptStatusNote());
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previous);
+    bool ended = false;
+    {
+        const FileSizeLimit diskAlmostFull(1500);
+        form.Button_Startload->click();
+        ended = waitForStatus(form, "写入文件出错：PX050123.DAT，" + keptStatusNote());
+    }
     ASSERT_TRUE(ended);
     EXPECT_EQ(dialogs.texts().back(), "写入文件出错：" + whole.string() + "\r\n" + keptNote());
     expectOnlyThePart(1500);

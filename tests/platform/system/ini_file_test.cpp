@@ -1,12 +1,11 @@
 #include "platform/system/IniFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <csignal>
 #include <cstdio>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -152,29 +151,6 @@ TEST_F(IniFileTest, FailuresToReadOrWriteAreReported)
     inMissingFolder.WriteString("S", "k", "v");
     EXPECT_THROW(inMissingFolder.UpdateFile(), IniFileError);
 }
-
-// Files written while it lives may grow to `bytes` at most, as on a disk
-// that is about to fill; a write beyond fails instead of raising a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        const rlimit limited{bytes, previous_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
 
 TEST_F(IniFileTest, AnUpdateThatFailsLeavesTheOldFileWholeAndNothingBesideIt)
 {
