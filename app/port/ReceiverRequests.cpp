@@ -5,6 +5,7 @@
 #include "app/link/ReceiverLink.h"
 #include "comm/TZelCustomCommDevice.h"
 #include "platform/system/Tick.h"
+#include "platform/qt/HourglassCursor.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QLabel>
@@ -45,6 +46,16 @@ std::optional<AnsiString> TForm1::askReceiver(std::string_view request, std::str
 {
     PolledExchange exchange(replyHead, std::move(complete), deadlineMs);
     return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);
+}
+
+bool TForm1::receiverAnswersWithin(std::string_view request, std::string_view replyHead, std::uint32_t deadlineMs)
+{
+    const platform::HourglassWhileAlive hourglass;
+    return askReceiver(
+               request, replyHead,
+               [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
+               deadlineMs)
+        .has_value();
 }
 
 std::optional<AnsiString> TForm1::askReceiverByPackages(std::string_view request, std::string_view replyHead,

@@ -7,7 +7,6 @@
 #include "platform/text/NumberConversion.h"
 #include "platform/serial/SerialTypes.h"
 #include "platform/system/Tick.h"
-#include "platform/qt/HourglassCursor.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QComboBox>
@@ -109,15 +108,9 @@ void TForm1::Button2Click()
         return;
     Label1->setText(qtText("正在恢复仪器内部串口为默认，请稍候！"));
     Label1->repaint();
-    {
-        // Answered or not, the receiver is back at its default rate by now.
-        platform::HourglassWhileAlive hourglass;
-        askReceiver(
-            ReceiverFrames::kRestoreBaudCommand, "$$SR",
-            [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
-            kRestoreBaudDeadlineMs);
-    }
-    const std::string restored = "已恢复仪器内部串口波特率为默认设置！";
-    Label1->setText(qtText(restored));
-    platform::dialogs().ShowMessage(restored);
+    const bool answered = receiverAnswersWithin(ReceiverFrames::kRestoreBaudCommand, "$$SR", kRestoreBaudDeadlineMs);
+    // Only an answer tells that the receiver's port is back at its default.
+    const char* const outcome = answered ? "已恢复仪器内部串口波特率为默认设置！" : "恢复波特率超时，接收机没有应答！";
+    Label1->setText(qtText(outcome));
+    platform::dialogs().ShowMessage(outcome);
 }

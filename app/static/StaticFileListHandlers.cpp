@@ -4,7 +4,6 @@
 
 #include "app/link/ReceiverFrames.h"
 #include "platform/system/Tick.h"
-#include "platform/qt/HourglassCursor.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"
 
@@ -152,16 +151,12 @@ void TForm1::Button9Click()
     Label1->setText(qtText("正在格式化......请稍候!"));
     Label1->repaint();
     ClearFileGrid();
-    {
-        // Answered or not, the receiver has had its time to format.
-        platform::HourglassWhileAlive hourglass;
-        askReceiver(
-            FormatRequest(), "$$FD",
-            [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
-            kFormatDeadlineMs);
-    }
-    platform::dialogs().ShowMessage("格式化完毕！");
-    Label1->setText(qtText("格式化完毕！"));
+    const bool answered = receiverAnswersWithin(FormatRequest(), "$$FD", kFormatDeadlineMs);
+    // Without an answer nothing is known of the store, so the user is not
+    // told it is empty.
+    const char* const outcome = answered ? "格式化完毕！" : "格式化超时，接收机没有应答！请刷新目录查看。";
+    platform::dialogs().ShowMessage(outcome);
+    Label1->setText(qtText(outcome));
 }
 
 void TForm1::storeStaticFilesIn(Store store, const char* doneText)

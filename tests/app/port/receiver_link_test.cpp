@@ -45,6 +45,7 @@ const std::string kOpenSequence = std::string(ReceiverFrames::kUnlogallCom1OnOpe
 const std::string kInstrumentInfoTimeOut = "读取仪器信息超时！\r\n请检查接收机是否连接正确！";
 const std::string kProductInfoTimeOut = "读取产品信息超时！\r\n请检查接收机是否连接正确！";
 const std::string kBaudRestored = "已恢复仪器内部串口波特率为默认设置！";
+const std::string kBaudRestoreTimedOut = "恢复波特率超时，接收机没有应答！";
 const std::string kPortClosed = "串口未打开!请先打开串口";
 const std::string kDeviceLost = "串口设备已断开，已关闭串口！\r\n请检查接收机连接后重新打开串口！";
 
@@ -270,30 +271,36 @@ TEST_F(ReceiverLinkTest, AnUnpluggedReceiverClosesThePortWithOneMessageAndSendsN
     EXPECT_EQ(dialogs.texts().size(), 1u);
 }
 
-TEST_F(ReceiverLinkTest, RestoringTheBaudSendsTheBareCommandAndEndsWithTheSameMessageAnsweredOrNot)
+// Only the receiver's answer tells that its port is back at the default rate.
+TEST_F(ReceiverLinkTest, RestoringTheBaudSendsTheBareCommandAndTellsAnUnansweredOneInBothReleases)
 {
-    TForm1 form(Release::current());
-    open(form);
-    for (bool answered : {true, false}) {
-        SCOPED_TRACE(answered);
-        sim.clearReceived();
-        dialogs.messages.clear();
-        std::optional<testsupport::TickSourceInstalled> fastDeadline;
-        if (!answered) {
-            sim.setFault("$$SRST", kSilent);
-            fastDeadline.emplace(testsupport::fastTickSource);
-        }
-        form.Button2Click();
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        TForm1 form(*release);
+        open(form);
+        for (bool answered : {true, false}) {
+            SCOPED_TRACE(release->version + (answered ? " answered" : " unanswered"));
+            sim.clearReceived();
+            dialogs.messages.clear();
+            std::optional<testsupport::TickSourceInstalled> fastDeadline;
+            if (!answered) {
+                sim.setFault("$$SRST", kSilent);
+                fastDeadline.emplace(testsupport::fastTickSource);
+            }
+            form.Button2Click();
+            fastDeadline.reset();
 
-        EXPECT_EQ(receivedAtLeast(6), "$$SRST");
-        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kBaudRestored});
-        EXPECT_EQ(form.Label1->text(), u(kBaudRestored)) << "no longer says it is restoring";
-        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
-        if (answered) {
-            EXPECT_LE(form.PollNowTick - form.PollStartTick, 15000u);
-        } else {
-            EXPECT_GT(form.PollNowTick - form.PollStartTick, 15000u) << "waited for the whole deadline";
+            const std::string outcome = answered ? kBaudRestored : kBaudRestoreTimedOut;
+            EXPECT_EQ(receivedAtLeast(6), "$$SRST");
+            EXPECT_EQ(dialogs.texts(), std::vector<std::string>{outcome});
+            EXPECT_EQ(form.Label1->text(), u(outcome)) << "no longer says it is restoring";
+            EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+            if (answered) {
+                EXPECT_LE(form.PollNowTick - form.PollStartTick, 15000u);
+            } else {
+                EXPECT_GT(form.PollNowTick - form.PollStartTick, 15000u) << "waited for the whole deadline";
+            }
         }
+        sim.clearFaults();
     }
 }
 

@@ -204,38 +204,54 @@ TEST_F(StaticFileListWindowTest, DeletingIsRefusedWithoutAFileAndByAReceiverInSt
     EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"删除完毕！", "串口没有打开！"}));
 }
 
-TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndGivesUpAfterItsDeadline)
+// Only an answer tells that the store is empty; a format the receiver never
+// answers says so after the same deadline.
+TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndTellsAnUnansweredOneFromADoneOneInBothReleases)
 {
-    sim.staticStore().setFiles(files(3));
-    sim.staticStore().setFormatTime(std::chrono::milliseconds(300));
-    sim.setFault("$$FD", {.leadingGarbage = "$$$FD"});
-    TForm1 form(Release::current());
-    openQuietly(form);
-    form.Button9Click();
     const std::string formatFrame("$$FD\x00\x00\x02\r\n", 9);
-    EXPECT_EQ(receivedAtLeast(formatFrame.size()), formatFrame) << "no Unlogall before a format";
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"格式化会全部删除静态数据，而且不可恢复。是否确定执行格式化操作?",
-                                                         "格式化完毕！"}));
-    EXPECT_LE(form.PollNowTick - form.PollStartTick, 40000u) << "the later $$FD was found";
-    EXPECT_TRUE(sim.staticStore().files().empty());
-    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+    const std::string timedOut = "格式化超时，接收机没有应答！请刷新目录查看。";
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        sim.staticStore().setFiles(files(3));
+        sim.staticStore().setFormatTime(std::chrono::milliseconds(300));
+        sim.setFault("$$FD", {.leadingGarbage = "$$$FD"});
+        TForm1 form(*release);
+        // Identification has been answered, so received whole, when the
+        // click returns.
+        open(form);
+        dialogs.messages.clear();
+        sim.clearReceived();
+        form.Button9Click();
+        EXPECT_EQ(receivedAtLeast(formatFrame.size()), formatFrame) << "no Unlogall before a format";
+        EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{
+                                       "格式化会全部删除静态数据，而且不可恢复。是否确定执行格式化操作?", "格式化完毕！"}));
+        EXPECT_EQ(form.Label1->text(), u("格式化完毕！"));
+        EXPECT_LE(form.PollNowTick - form.PollStartTick, 40000u) << "the later $$FD was found";
+        EXPECT_TRUE(sim.staticStore().files().empty());
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
 
-    sim.setFault("$$FD", {.silent = true});
-    dialogs.messages.clear();
-    testsupport::TickSourceInstalled fastDeadline(testsupport::fastTickSource);
-    form.Button9Click();
-    EXPECT_GT(form.PollNowTick - form.PollStartTick, 40000u);
-    EXPECT_EQ(dialogs.texts().back(), "格式化完毕！");
-    EXPECT_EQ(form.Label1->text(), u("格式化完毕！"));
-    // The fast deadline may pass before the frame has reached the receiver.
-    EXPECT_EQ(receivedAtLeast(2 * formatFrame.size()), formatFrame + formatFrame);
+        sim.setFault("$$FD", {.silent = true});
+        sim.staticStore().setFiles(files(3));
+        dialogs.messages.clear();
+        {
+            testsupport::TickSourceInstalled fastDeadline(testsupport::fastTickSource);
+            form.Button9Click();
+        }
+        EXPECT_GT(form.PollNowTick - form.PollStartTick, 40000u);
+        EXPECT_EQ(dialogs.texts().back(), timedOut);
+        EXPECT_EQ(form.Label1->text(), u(timedOut));
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+        // The fast deadline may pass before the frame has reached the receiver.
+        EXPECT_EQ(receivedAtLeast(2 * formatFrame.size()), formatFrame + formatFrame);
 
-    dialogs.messages.clear();
-    dialogs.messageAnswers = {platform::mrCancel};
-    sim.clearReceived();
-    form.Button9Click();
-    EXPECT_EQ(dialogs.texts().size(), 1u);
-    EXPECT_EQ(sim.received(), "") << "cancelled";
+        dialogs.messages.clear();
+        dialogs.messageAnswers = {platform::mrCancel};
+        sim.clearReceived();
+        form.Button9Click();
+        EXPECT_EQ(dialogs.texts().size(), 1u);
+        EXPECT_EQ(sim.received(), "") << "cancelled";
+        sim.clearFaults();
+    }
 }
 
 TEST_F(StaticFileListWindowTest, StoreButtonsSendTheirFrameAndSayItWasSet)
