@@ -5,6 +5,7 @@
 #include "app/window/Unit3.h"
 #include "base/text/TAppLang.h"
 #include "platform/serial/DebugTrace.h"
+#include "platform/system/FileSizeLimitSignal.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtGuiQueue.h"
@@ -21,6 +22,7 @@ void InstallStandardDialogLanguage()
 
 int WinMain(int argc, char** argv, const Release& release, const std::function<void()>& whenShown)
 {
+    platform::failWritesPastFileSizeLimit();
     platform::Application application(argc, argv);
     platform::QtDialogs dialogs;
     platform::installDialogs(&dialogs);

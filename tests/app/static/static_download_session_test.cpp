@@ -3,6 +3,7 @@
 // receivers, that only a whole file is ever reported complete and that
 // nothing received is lost.
 #include "app/static/StaticDownloadSession.h"
+#include "tests/support/ByteString.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFolder.h"
 #include "tools/receiver-sim/WireFrames.h"
@@ -124,9 +125,7 @@ std::vector<std::string> wholeTransfer(const std::string& content, std::size_t b
 
 std::string patterned(std::size_t size, char last)
 {
-    std::string content;
-    for (std::size_t i = 0; i < size; ++i)
-        content += static_cast<char>((i * 31 + i / 256) & 0xFF);
+    std::string content = testsupport::patternedContent(size);
     if (size > 0)
         content.back() = last;
     return content;

@@ -1,6 +1,7 @@
 // Downloading a static file on the real window from the simulated receiver:
 // selection, target path, the block exchange with Timer2, its ends, and the
 // busy lock.
+#include "tests/support/ByteString.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/QtText.h"
@@ -31,14 +32,7 @@ namespace fs = std::filesystem;
 using receiver_sim::dollarFrame;
 using receiver_sim::StoredFile;
 using receiver_sim::TransferFault;
-
-std::string contentOf(std::size_t size)
-{
-    std::string content;
-    for (std::size_t i = 0; i < size; ++i)
-        content += static_cast<char>((i * 31 + i / 256) & 0xFF);
-    return content;
-}
+using testsupport::patternedContent;
 
 const std::string kNameRequest = dollarFrame("Ft", "PX050123");
 const std::string kNextBlock = dollarFrame("Ft", "");
@@ -64,7 +58,7 @@ class StaticDownloadWindowTest : public ReceiverWindowTest {
 protected:
     StaticDownloadWindowTest()
     {
-        sim.staticStore().setFiles({{"PX050123", "DAT", contentOf(3500)}, {"OTHER", "DAT", contentOf(10)}});
+        sim.staticStore().setFiles({{"PX050123", "DAT", patternedContent(3500)}, {"OTHER", "DAT", patternedContent(10)}});
         sim.staticStore().setBlockSize(1000);
         fs::create_directories(target);
     }
@@ -130,7 +124,7 @@ protected:
 
     // Nothing stands at the file's own name; the part holds the first
     // `bytes` bytes of the file.
-    void expectOnlyThePart(std::size_t bytes, const std::string& content = contentOf(3500)) const
+    void expectOnlyThePart(std::size_t bytes, const std::string& content = patternedContent(3500)) const
     {
         EXPECT_FALSE(fs::exists(fs::symlink_status(whole)));
         EXPECT_FALSE(fs::is_symlink(part));
@@ -179,7 +173,7 @@ TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
         QObject::connect(&watch, &QTimer::timeout, [&] { progressSeen = std::max(progressSeen, form.ProgressBar2->value()); });
         watch.start(20);
         ASSERT_TRUE(waitForStatus(form, "静态文件：PX050123.DAT 下载完毕!"));
-        EXPECT_EQ(fileContent(target / "PX050123.DAT"), contentOf(3500));
+        EXPECT_EQ(fileContent(target / "PX050123.DAT"), patternedContent(3500));
         EXPECT_EQ(sim.received(), kNameRequest + kNextBlock + kNextBlock + kNextBlock + kNextBlock + kNextBlock)
             << "one request per block, and one for the end";
         EXPECT_GT(progressSeen, 0);
@@ -197,7 +191,7 @@ TEST_F(StaticDownloadWindowTest, AFileArrivesByteForByteInBothReleases)
 TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndReleasesTheLock)
 {
     auto unplugged = std::make_unique<receiver_sim::ReceiverSimulator>();
-    unplugged->staticStore().setFiles({{"PX050123", "DAT", contentOf(3500)}});
+    unplugged->staticStore().setFiles({{"PX050123", "DAT", patternedContent(3500)}});
     unplugged->staticStore().setBlockSize(1000);
     unplugged->staticStore().setTransferFault(TransferFault{TransferFault::Kind::Silent, 2});
     comName = unplugged->publish(comDir.path());
@@ -346,7 +340,7 @@ TEST_F(StaticDownloadWindowTest, ALinkPlantedAtTheTargetIsReplacedNeverWrittenTh
         ASSERT_EQ(dialogs.texts().size(), 2u);
         EXPECT_EQ(dialogs.texts()[1], "静态文件己存在，是否重新下载？");
         EXPECT_FALSE(fs::is_symlink(whole));
-        EXPECT_EQ(fileContent(whole), contentOf(3500));
+        EXPECT_EQ(fileContent(whole), patternedContent(3500));
         if (dangling)
             EXPECT_FALSE(fs::exists(fs::symlink_status(outside)));
         else
@@ -506,7 +500,7 @@ TEST_F(StaticDownloadWindowTest, AWholeFileThatCannotTakeItsNameIsKeptUnderAFree
                                               (target / "PX050123.DAT.1.part").string());
         EXPECT_TRUE(fs::is_directory(whole));
         EXPECT_TRUE(fs::is_directory(part));
-        EXPECT_EQ(fileContent(target / "PX050123.DAT.1.part"), contentOf(3500));
+        EXPECT_EQ(fileContent(target / "PX050123.DAT.1.part"), patternedContent(3500));
         EXPECT_TRUE(disabledButtons(form).empty());
     }
 }
@@ -516,9 +510,9 @@ TEST_F(StaticDownloadWindowTest, AWholeFileThatCannotTakeItsNameIsKeptUnderAFree
 TEST_F(StaticDownloadWindowTest, TheExactSizeDecidesWhetherTheFileIsWholeInBothReleases)
 {
     using Kind = TransferFault::Kind;
-    std::string endsInZero = contentOf(4097);
+    std::string endsInZero = patternedContent(4097);
     endsInZero.back() = '\0';
-    std::string endsInThree = contentOf(4097);
+    std::string endsInThree = patternedContent(4097);
     endsInThree.back() = '\x03';
     struct Case {
         const char* what;
@@ -529,9 +523,9 @@ TEST_F(StaticDownloadWindowTest, TheExactSizeDecidesWhetherTheFileIsWholeInBothR
     const Case cases[] = {
         {"last byte 0x00", endsInZero, std::nullopt, std::nullopt},
         {"last byte 0x03", endsInThree, std::nullopt, std::nullopt},
-        {"status 0 after 4 of 8 blocks", contentOf(8192), TransferFault{Kind::AcceptedAgain, 5}, 4096},
-        {"2000 bytes ended before any data", contentOf(2000), TransferFault{Kind::EarlyEnd, 1}, 0},
-        {"6143 bytes ended after 5120", contentOf(6143), TransferFault{Kind::EarlyEnd, 6}, 5120},
+        {"status 0 after 4 of 8 blocks", patternedContent(8192), TransferFault{Kind::AcceptedAgain, 5}, 4096},
+        {"2000 bytes ended before any data", patternedContent(2000), TransferFault{Kind::EarlyEnd, 1}, 0},
+        {"6143 bytes ended after 5120", patternedContent(6143), TransferFault{Kind::EarlyEnd, 6}, 5120},
     };
     sim.staticStore().setBlockSize(1024);
     for (const Release* release : {&Release::current(), &Release::earlier()}) {
@@ -565,9 +559,9 @@ TEST_F(StaticDownloadWindowTest, TheExactSizeDecidesWhetherTheFileIsWholeInBothR
 TEST_F(StaticDownloadWindowTest, ReceiverNamesNeverLeaveTheChosenFolder)
 {
     sim.staticStore().setFiles({{"../../x", "DAT", "up"},
-                                {"a/b", "DAT", contentOf(20)},
-                                {std::string("AB\0CDEFG", 8), "DAT", contentOf(30)},
-                                {"\xC0\xEE\xB0\xA1\xFF", "DAT", contentOf(40)}});
+                                {"a/b", "DAT", patternedContent(20)},
+                                {std::string("AB\0CDEFG", 8), "DAT", patternedContent(30)},
+                                {"\xC0\xEE\xB0\xA1\xFF", "DAT", patternedContent(40)}});
     TForm1 form(Release::current());
     prepare(form, 4);
     form.Timer2->setInterval(10);
@@ -592,7 +586,7 @@ TEST_F(StaticDownloadWindowTest, ReceiverNamesNeverLeaveTheChosenFolder)
     EXPECT_TRUE(written.contains("AB"));
     EXPECT_EQ(std::count_if(written.begin(), written.end(), [](const std::string& name) { return name.starts_with("李啊"); }), 1)
         << "GBK names show as their characters";
-    EXPECT_EQ(fileContent(target / "AB"), contentOf(30)) << "the receiver's own bytes named the file";
+    EXPECT_EQ(fileContent(target / "AB"), patternedContent(30)) << "the receiver's own bytes named the file";
     EXPECT_FALSE(fs::exists(folder.path() / "x.DAT"));
     EXPECT_FALSE(fs::exists(target.parent_path().parent_path() / "x       .DAT"));
 }
