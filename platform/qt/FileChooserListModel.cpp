@@ -9,9 +9,19 @@
 namespace platform {
 namespace {
 
+// The toolkit names the unit of a size under 1 KiB through its translation,
+// which traditional Chinese lacks ("3 byte"), so that unit is written here in
+// the locale's script. Larger sizes take binary units, alike in every
+// language.
 QString sizeText(const QFileInfo& entry)
 {
-    return entry.isFile() ? QLocale().formattedDataSize(entry.size()) : QString();
+    if (!entry.isFile())
+        return {};
+    const QLocale locale;
+    if (entry.size() >= 1024 || locale.language() != QLocale::Chinese)
+        return locale.formattedDataSize(entry.size());
+    const bool traditional = locale.script() == QLocale::TraditionalChineseScript;
+    return locale.toString(entry.size()) + ' ' + QString::fromUtf8(traditional ? "位元組" : "字节");
 }
 
 QString nonFileTypeText(const QFileInfo& entry)

@@ -2,10 +2,10 @@
 // The file chooser's detail list in the default locale's language. The
 // toolkit's own list writes sizes and dates by the system locale (English
 // under the C locale) and names folders in English whatever its translation;
-// this proxy writes sizes and dates by the default locale, and the type of a
-// folder (or of anything else that is not a file) from the shared MIME
-// database's texts in that language. Files keep the toolkit's type text,
-// which already follows the default locale.
+// this proxy writes sizes (the unit of small ones too) and dates by the
+// default locale, and the type of a folder (or of anything else that is not
+// a file) from the shared MIME database's texts in that language. Files keep
+// the toolkit's type text, which already follows the default locale.
 #include <QIdentityProxyModel>
 
 namespace platform {

@@ -190,7 +190,7 @@ TEST_F(FileChooserTest, ListShowsSizesDatesAndTypesInTheInterfaceLanguageUncut)
         const char* binaryType;
     } cases[] = {
         {false, "文件夹", "2 字节", "未知"},
-        {true, "資料夾", "2 byte", "不明"},
+        {true, "資料夾", "2 位元組", "不明"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.traditional);
