@@ -131,7 +131,7 @@ TEST_F(ReceiverSimProgram, HoldsSampleFilesAndTakesStaticDataOptions)
 // More files than a one-byte start index reaches: the index picks the page.
 TEST_F(ReceiverSimProgram, HoldsAsManyNumberedFilesAsAsked)
 {
-    const std::string name = start({"--file-count", "264"});
+    const std::string name = start({"--file-count", "264", "--list-fault", "silent@16"});
     ToolEnd tool((directory / name).string());
     const auto pageAt = [&](char index) {
         tool.write(receiver_sim::dollarFrame("FM", std::string{'\x08', index, '\0'}));
@@ -143,7 +143,8 @@ TEST_F(ReceiverSimProgram, HoldsAsManyNumberedFilesAsAsked)
     ASSERT_EQ(receiver_sim::dollarDataLength(last), 8u * 32u);
     EXPECT_EQ(last.substr(6, 11), "F0000248DAT");
     EXPECT_EQ(last.substr(6 + 7 * 32, 11), "F0000255DAT");
-    EXPECT_EQ(pageAt('\0').substr(6, 11), "F0000000DAT");
+    tool.write(receiver_sim::dollarFrame("FM", std::string("\x08\x10\x00", 3)));
+    EXPECT_EQ(pageAt('\0').substr(6, 11), "F0000000DAT") << "the page from entry 16 is not answered";
 }
 
 TEST_F(ReceiverSimProgram, TakesFirmwareUpgradeOptions)
@@ -173,6 +174,8 @@ TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
         {"--delay"},
         {"--transfer-fault", "loud@1"},
         {"--transfer-fault", "silent"},
+        {"--list-fault", "early@8"},
+        {"--list-fault", "silent@256"},
         {"--upgrade-family", "256"},
         {"--upgrade-acks", "status1,,accept"},
     };

@@ -90,6 +90,27 @@ TEST_F(StaticStoreOnPty, ListsDirectoryEntriesInPagesOfEight)
     EXPECT_EQ(exchange(request("FM", std::string("\x08\x10\x00", 3))), dollarFrame("FM", ""));
 }
 
+TEST_F(StaticStoreOnPty, AListFaultSpoilsOnlyThePageFromItsIndex)
+{
+    std::vector<StoredFile> files;
+    for (int i = 0; i < 11; ++i)
+        files.push_back(file("FILE00" + std::to_string(10 + i), 10));
+    store.setFiles(files);
+    const std::string secondPage = request("FM", std::string("\x08\x08\x00", 3));
+
+    store.setListFault(ListFault{ListFault::Kind::FirstEntryOnly, 8});
+    tool.write(secondPage);
+    const std::string cut = tool.readAtLeast(6 + 32);
+    EXPECT_EQ(dollarDataLength(cut), 96u) << "the length word still counts three entries";
+    EXPECT_EQ(cut.substr(6, 8), "FILE0018");
+    EXPECT_EQ(exchange(request("FM", std::string("\x08\x00\x00", 3))).size(), 9u + 256u) << "nothing more came";
+
+    store.setListFault(ListFault{ListFault::Kind::Silent, 8});
+    tool.write(secondPage);
+    EXPECT_EQ(dollarDataLength(exchange(request("FM", std::string("\x08\x00\x00", 3)))), 256u)
+        << "the first answer is the first page's";
+}
+
 TEST_F(StaticStoreOnPty, DeletesByBaseNameFormatsLateAndRefusesInStaticMode)
 {
     store.setFiles({file("A", 10), file("B", 10), file("C", 10)});

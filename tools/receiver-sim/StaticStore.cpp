@@ -125,6 +125,12 @@ void StaticStore::setTransferFault(std::optional<TransferFault> fault)
     transferFault_ = fault;
 }
 
+void StaticStore::setListFault(std::optional<ListFault> fault)
+{
+    std::lock_guard lock(mutex_);
+    listFault_ = fault;
+}
+
 StaticStore::Parameters StaticStore::parameters() const
 {
     std::lock_guard lock(mutex_);
@@ -200,7 +206,16 @@ std::string StaticStore::listPage(const Request& request)
     std::string entries;
     for (std::size_t i = first; i < files_.size() && i < first + count; ++i)
         entries += directoryEntry(files_[i]);
-    return dollarFrame("FM", entries);
+    const std::string page = dollarFrame("FM", entries);
+    if (!listFault_ || listFault_->atIndex != first)
+        return page;
+    switch (listFault_->kind) {
+    case ListFault::Kind::Silent:
+        return {};
+    case ListFault::Kind::FirstEntryOnly:
+        return page.substr(0, kDataOffset + std::min(entries.size(), kEntrySize));
+    }
+    return page;
 }
 
 DelayedReply StaticStore::deleteOrFormat(const Request& request)

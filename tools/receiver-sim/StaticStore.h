@@ -40,6 +40,17 @@ struct TransferFault {
     std::size_t atRequest;
 };
 
+// What goes wrong with the list page that a request asks for from one start
+// index.
+struct ListFault {
+    enum class Kind {
+        Silent,          // no answer
+        FirstEntryOnly,  // the page ends after its first entry; its length word counts them all
+    };
+    Kind kind;
+    std::size_t atIndex;  // the start index the request carries
+};
+
 class StaticStore {
 public:
     using Handler = std::function<DelayedReply(const Request&)>;
@@ -59,6 +70,7 @@ public:
     // How long formatting takes before "$$FD" answers it (500 ms).
     void setFormatTime(std::chrono::milliseconds time);
     void setTransferFault(std::optional<TransferFault> fault);
+    void setListFault(std::optional<ListFault> fault);
 
     struct Parameters {
         std::uint8_t interval = 1;
@@ -100,6 +112,7 @@ private:
     bool staticMode_ = false;
     std::chrono::milliseconds formatTime_{500};
     std::optional<TransferFault> transferFault_;
+    std::optional<ListFault> listFault_;
     Parameters parameters_;
     std::optional<Transfer> transfer_;
 };

@@ -42,6 +42,8 @@ const char* const kUsage =
     "  --transfer-fault K@N    at request N of a transfer (0: the name request) answer with\n"
     "                          K: status1, status2, accepted-again, checksum, early-end,\n"
     "                          silent or oversized\n"
+    "  --list-fault K@N        answer the list page from entry N (0, 8, 16, ...) with\n"
+    "                          K: silent (nothing) or first-entry (its first entry only)\n"
     "firmware upgrade:\n"
     "  --upgrade-family N      family code of the receiver's hardware, 88 or 98 (98)\n"
     "  --upgrade-fast          ask for fast mode (512-byte blocks at 115200 baud)\n"
@@ -64,6 +66,7 @@ struct Options {
     bool staticMode = false;
     std::chrono::milliseconds formatTime{500};
     std::optional<TransferFault> transferFault;
+    std::optional<ListFault> listFault;
     UpgradeState upgrade;
 };
 
@@ -100,6 +103,17 @@ TransferFault transferFaultOf(const std::string& text)
     if (at == std::string::npos || kind == kinds.end())
         throw std::invalid_argument("--transfer-fault " + text);
     return {kind->second, std::stoul(text.substr(at + 1))};
+}
+
+ListFault listFaultOf(const std::string& text)
+{
+    static const std::map<std::string, ListFault::Kind> kinds = {
+        {"silent", ListFault::Kind::Silent}, {"first-entry", ListFault::Kind::FirstEntryOnly}};
+    const std::size_t at = text.find('@');
+    const auto kind = kinds.find(text.substr(0, at));
+    if (at == std::string::npos || kind == kinds.end())
+        throw std::invalid_argument("--list-fault " + text);
+    return {kind->second, numberUpTo(text.substr(at + 1), 0xFF)};
 }
 
 std::deque<UpgradeAck> upgradeAcksOf(const std::string& text)
@@ -147,6 +161,7 @@ Options parse(int argc, char** argv)
         {"--file-count", [&](const std::string& v) { options.fileCount = wordValue(v); }},
         {"--format-time", [&](const std::string& v) { options.formatTime = std::chrono::milliseconds(std::stoul(v)); }},
         {"--transfer-fault", [&](const std::string& v) { options.transferFault = transferFaultOf(v); }},
+        {"--list-fault", [&](const std::string& v) { options.listFault = listFaultOf(v); }},
         {"--upgrade-family", [&](const std::string& v) { options.upgrade.family = byteValue(v); }},
         {"--upgrade-repeats", [&](const std::string& v) { options.upgrade.startFramesUnanswered = wordValue(v); }},
         {"--upgrade-acks", [&](const std::string& v) { options.upgrade.acks = upgradeAcksOf(v); }},
@@ -209,6 +224,7 @@ int main(int argc, char** argv)
         store.setStaticMode(options.staticMode);
         store.setFormatTime(options.formatTime);
         store.setTransferFault(options.transferFault);
+        store.setListFault(options.listFault);
         simulator.upgrade().set(options.upgrade);
         const std::string name = simulator.publish(options.directory);
         simulator.start();
