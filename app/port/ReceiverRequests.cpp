@@ -48,14 +48,16 @@ std::optional<AnsiString> TForm1::askReceiver(std::string_view request, std::str
     return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);
 }
 
-bool TForm1::receiverAnswersWithin(std::string_view request, std::string_view replyHead, std::uint32_t deadlineMs)
+std::optional<AnsiString> TForm1::awaitReplyUnderHourglass(std::string_view request, std::string_view replyHead,
+                                                           std::size_t bytesAfterHead, std::uint32_t deadlineMs)
 {
     const platform::HourglassWhileAlive hourglass;
     return askReceiver(
-               request, replyHead,
-               [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
-               deadlineMs)
-        .has_value();
+        request, replyHead,
+        [bytesAfterHead](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
+            return ReceiverFrames::HasBytesAfterHead(reply, bytesAfterHead);
+        },
+        deadlineMs);
 }
 
 std::optional<AnsiString> TForm1::askReceiverByPackages(std::string_view request, std::string_view replyHead,

@@ -108,7 +108,8 @@ void TForm1::Button2Click()
         return;
     Label1->setText(qtText("正在恢复仪器内部串口为默认，请稍候！"));
     Label1->repaint();
-    const bool answered = receiverAnswersWithin(ReceiverFrames::kRestoreBaudCommand, "$$SR", kRestoreBaudDeadlineMs);
+    const bool answered =
+        awaitReplyUnderHourglass(ReceiverFrames::kRestoreBaudCommand, "$$SR", 0, kRestoreBaudDeadlineMs).has_value();
     // Only an answer tells that the receiver's port is back at its default.
     const char* const outcome = answered ? "已恢复仪器内部串口波特率为默认设置！" : "恢复波特率超时，接收机没有应答！";
     Label1->setText(qtText(outcome));

@@ -25,6 +25,9 @@ inline constexpr unsigned kMostListedEntries = 256;
 inline constexpr int kMostFilesPerDelete = 29;
 // The receiver refuses to delete while it logs in static mode.
 inline constexpr std::uint8_t kStaticModeStatus = 2;
+// A delete or format reply can be read once its status, the first data
+// byte, has come: the length word and that byte behind the 4-byte head.
+inline constexpr std::size_t kStatusBytesAfterHead = 3;
 
 // One page from the entry count on (its low byte goes out).
 AnsiString ListRequest(unsigned entryCount);

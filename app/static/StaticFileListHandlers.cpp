@@ -31,6 +31,7 @@ constexpr std::uint32_t kFormatDeadlineMs = 40000;
 constexpr int kNameBytesRole = Qt::UserRole;
 // The size cell keeps the exact size, which a download must reach.
 constexpr int kSizeBytesRole = Qt::UserRole;
+constexpr const char* kStaticModeRefusal = "接收机处于静态模式，请设置为其他模式再删除文件!";
 
 }  // namespace
 
@@ -150,11 +151,19 @@ void TForm1::Button9Click()
         return;
     Label1->setText(qtText("正在格式化......请稍候!"));
     Label1->repaint();
-    ClearFileGrid();
-    const bool answered = receiverAnswersWithin(FormatRequest(), "$$FD", kFormatDeadlineMs);
+    // Where a refusal is told, the answer counts only with its status.
+    const std::size_t awaited = release_.refusesDeleteInStaticMode ? kStatusBytesAfterHead : 0;
+    const std::optional<AnsiString> answer = awaitReplyUnderHourglass(FormatRequest(), "$$FD", awaited, kFormatDeadlineMs);
+    const std::optional<DeleteReply> reply = answer ? ReadDeleteReply(*answer, 0) : std::nullopt;
+    const bool refused = release_.refusesDeleteInStaticMode && reply && reply->status == kStaticModeStatus;
+    // A refused format leaves every file on the receiver, so the list stays.
+    if (!refused)
+        ClearFileGrid();
     // Without an answer nothing is known of the store, so the user is not
     // told it is empty.
-    const char* const outcome = answered ? "格式化完毕！" : "格式化超时，接收机没有应答！请刷新目录查看。";
+    const char* const outcome = refused  ? kStaticModeRefusal
+                                : answer ? "格式化完毕！"
+                                         : "格式化超时，接收机没有应答！请刷新目录查看。";
     platform::dialogs().ShowMessage(outcome);
     Label1->setText(qtText(outcome));
 }
@@ -182,7 +191,7 @@ void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
 {
     if (const auto deleted = ReadDeleteReply(package, offset)) {
         if (release_.refusesDeleteInStaticMode && deleted->status == kStaticModeStatus) {
-            platform::dialogs().ShowMessage("接收机处于静态模式，请设置为其他模式再删除文件!");
+            platform::dialogs().ShowMessage(kStaticModeRefusal);
             return;
         }
         Label1->setText(qtText("删除完毕！"));

@@ -23,7 +23,7 @@ struct Release {
     // Static data group
     bool offersOnlyLoggedIntervals;    // setting admits the intervals 1, 5, 10, 15 and 30 only
     bool stopsOutputBeforeFileCommands;  // "Unlogall", the output-off frame and a wait before a refresh or delete
-    bool refusesDeleteInStaticMode;    // a delete reply with status 2 is a refusal, not done
+    bool refusesDeleteInStaticMode;    // a delete or format reply with status 2 is a refusal, not done
     bool hasStoreButtons;              // Button35, Button36: SD card or internal memory
     // Firmware upgrade page
     bool offersFastUpgrade;            // the receiver may ask for 512-byte blocks at 115200 baud

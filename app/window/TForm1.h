@@ -270,8 +270,10 @@ private:
     std::optional<AnsiString> askReceiver(std::string_view request, std::string_view replyHead,
                                           PolledExchange::CompletionTest complete, std::uint32_t deadlineMs);
     // Writes the request and polls, under the hourglass, for the head of its
-    // reply: whether it came before the deadline.
-    bool receiverAnswersWithin(std::string_view request, std::string_view replyHead, std::uint32_t deadlineMs);
+    // reply and bytesAfterHead bytes behind it: the reply from its head on, or
+    // nothing when they had not all come by the deadline.
+    std::optional<AnsiString> awaitReplyUnderHourglass(std::string_view request, std::string_view replyHead,
+                                                       std::size_t bytesAfterHead, std::uint32_t deadlineMs);
     // The route of a settings reply (GC, GA, GF, WV): length 0 confirms a
     // write; other data is shown by show, which tells whether it knew the
     // length. A reply cut short is ignored.

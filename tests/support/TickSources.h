@@ -4,6 +4,7 @@
 #include "platform/system/Tick.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace testsupport {
@@ -23,6 +24,14 @@ inline std::uint32_t fastTickSource()
 {
     static std::atomic<std::uint32_t> tick{0};
     return tick.fetch_add(50) + 50;
+}
+
+// A tick that runs ten times as fast as the real clock: a deadline passes
+// sooner, yet leaves a receiver that answers at once time to do so.
+inline std::uint32_t tenfoldTickSource()
+{
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 10);
 }
 
 }  // namespace testsupport

@@ -20,6 +20,8 @@ namespace {
 using receiver_sim::dollarFrame;
 using receiver_sim::StoredFile;
 
+const std::string kStaticModeRefusal = "接收机处于静态模式，请设置为其他模式再删除文件!";
+
 std::string listRequest(unsigned index)
 {
     return dollarFrame("FM", std::string{'\x08', static_cast<char>(index), '\0'});
@@ -194,7 +196,7 @@ TEST_F(StaticFileListWindowTest, DeletingIsRefusedWithoutAFileAndByAReceiverInSt
     selectRows(form, 1, 1);
     form.Button8Click();
     ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2; }));
-    EXPECT_EQ(dialogs.texts()[1], "接收机处于静态模式，请设置为其他模式再删除文件!");
+    EXPECT_EQ(dialogs.texts()[1], kStaticModeRefusal);
     EXPECT_EQ(form.FileEntryCount, 3u) << "the grid stays";
 
     // The earlier release knows no refusal: any status is done.
@@ -250,6 +252,45 @@ TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndTellsAnUnansweredOneF
         form.Button9Click();
         EXPECT_EQ(dialogs.texts().size(), 1u);
         EXPECT_EQ(sim.received(), "") << "cancelled";
+        sim.clearFaults();
+    }
+}
+
+// Release 1.4.2 reads the format answer's status: a receiver in static mode
+// refuses and keeps its files. Release 1.3.6 knows no refusal.
+TEST_F(StaticFileListWindowTest, AFormatIsDoneOnlyWhenItsAnswerSaysSo)
+{
+    const std::string timedOut = "格式化超时，接收机没有应答！请刷新目录查看。";
+    const struct {
+        const char* what;
+        const Release* release;
+        receiver_sim::Fault fault;
+        std::string outcome;
+    } cases[] = {
+        {"refused", &Release::current(), {}, kStaticModeRefusal},
+        {"answered without its status", &Release::current(), {.truncateTo = 6}, timedOut},
+        {"refused, to the earlier release", &Release::earlier(), {}, "格式化完毕！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.staticStore().setFiles(files(3));
+        sim.staticStore().setStaticMode(true);
+        sim.setFault("$$FD", c.fault);
+        TForm1 form(*c.release);
+        openQuietly(form);
+        refresh(form, 3);
+        dialogs.messages.clear();
+        {
+            // Forty seconds pass in four, time enough for an answer to come.
+            testsupport::TickSourceInstalled quickerDeadline(testsupport::tenfoldTickSource);
+            form.Button9Click();
+        }
+        EXPECT_EQ(dialogs.texts().back(), c.outcome);
+        EXPECT_EQ(form.Label1->text(), u(c.outcome));
+        EXPECT_EQ(sim.staticStore().files().size(), 3u);
+        EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+        if (c.outcome == kStaticModeRefusal)
+            EXPECT_EQ(form.StringGrid1->Cells(1, 3), "F1000002.DAT") << "the list stays";
         sim.clearFaults();
     }
 }
