@@ -63,6 +63,8 @@ struct DeleteReply {
 struct ListPage {
     std::uint16_t length;  // as the frame says
     std::vector<DirectoryEntry> entries;
+    // Every entry the length word announces came whole.
+    bool Whole() const { return entries.size() >= length / kEntrySize; }
 };
 // The frame starting at offset; nothing when the package ends before the
 // fields that are read.

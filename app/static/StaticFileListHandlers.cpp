@@ -31,6 +31,8 @@ constexpr std::uint32_t kFormatDeadlineMs = 40000;
 constexpr int kNameBytesRole = Qt::UserRole;
 // The size cell keeps the exact size, which a download must reach.
 constexpr int kSizeBytesRole = Qt::UserRole;
+constexpr const char* kListBeingRead = "正在读取目录......";
+constexpr const char* kListIncomplete = "目录读取不完整，请重新刷新目录！";
 constexpr const char* kStaticModeRefusal = "接收机处于静态模式，请设置为其他模式再删除文件!";
 
 }  // namespace
@@ -99,7 +101,21 @@ void TForm1::Button7Click()
 {
     if (!portOpenOrSay())
         return;
+    // Said before the wait, so an earlier refresh's text never stands over
+    // the list being read.
+    sayFileListBeingRead();
     stopOutputBeforeFileCommand(kRefreshWaitMs);
+    listFilesAfresh();
+}
+
+void TForm1::sayFileListBeingRead()
+{
+    Label1->setText(qtText(kListBeingRead));
+    Label1->repaint();
+}
+
+void TForm1::listFilesAfresh()
+{
     FileEntryCount = 0;
     ClearFileGrid();
     RequestFileList();
@@ -196,21 +212,30 @@ void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
         }
         Label1->setText(qtText("删除完毕！"));
         platform::dialogs().ShowMessage("删除完毕！");
-        FileEntryCount = 0;
-        ClearFileGrid();
-        RequestFileList();
+        sayFileListBeingRead();
+        listFilesAfresh();
     } else if (const auto page = ReadListPage(package, offset)) {
-        if (page->length != 0) {
-            AddFileEntries(page->entries);
-            Label1->setText(qtText("已经刷新目录！"));
-        }
-        if (FileEntryCount >= kMostListedEntries) {
-            Label1->setText(qtText("已经刷新目录！只显示前256个文件！"));
-        } else if (page->length >= kFullPageLength) {
-            RequestFileList();
-        } else if (page->length == 0 && FileEntryCount == 0) {
-            Label1->setText(qtText("没有记录文件！"));
-            platform::dialogs().ShowMessage("没有记录文件！");
-        }
+        showFileListPage(*page);
+    }
+}
+
+// The list is told refreshed only by the page that ends it with every entry
+// it announced; until then the status line says it is being read.
+void TForm1::showFileListPage(const ListPage& page)
+{
+    AddFileEntries(page.entries);
+    if (FileEntryCount >= kMostListedEntries) {
+        Label1->setText(qtText("已经刷新目录！只显示前256个文件！"));
+    } else if (page.length >= kFullPageLength) {
+        // The next page starts after the entries that came, so one cut
+        // short loses none.
+        RequestFileList();
+    } else if (!page.Whole()) {
+        Label1->setText(qtText(kListIncomplete));
+    } else if (page.length == 0 && FileEntryCount == 0) {
+        Label1->setText(qtText("没有记录文件！"));
+        platform::dialogs().ShowMessage("没有记录文件！");
+    } else {
+        Label1->setText(qtText("已经刷新目录！"));
     }
 }

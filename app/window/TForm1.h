@@ -311,6 +311,10 @@ private:
     void showIntervalAndMask(std::string_view package);
     void showPrefixAndSerial(std::string_view package);
     void handleFileListFrame(std::string_view package, std::size_t offset);
+    void showFileListPage(const StaticFileList::ListPage& page);
+    void sayFileListBeingRead();
+    // A paging cycle from the first entry, into the emptied grid.
+    void listFilesAfresh();
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
     void takeDownloadReply(std::string_view package);

@@ -18,8 +18,11 @@
 namespace {
 
 using receiver_sim::dollarFrame;
+using receiver_sim::ListFault;
 using receiver_sim::StoredFile;
 
+const std::string kBeingRead = "正在读取目录......";
+const std::string kIncomplete = "目录读取不完整，请重新刷新目录！";
 const std::string kStaticModeRefusal = "接收机处于静态模式，请设置为其他模式再删除文件!";
 
 std::string listRequest(unsigned index)
@@ -128,6 +131,42 @@ TEST_F(StaticFileListWindowTest, MoreThan256FilesListTheFirst256OnceAndSayItInBo
     }
 }
 
+// A list is told refreshed only by its last page with every entry that page
+// announced; until then the status line says it is being read.
+TEST_F(StaticFileListWindowTest, TheListIsToldRefreshedOnlyWhenItsLastPageCameWholeInBothReleases)
+{
+    sim.staticStore().setFiles(files(19));
+    const struct {
+        const char* what;
+        std::optional<ListFault> fault;
+        unsigned listed;
+        std::string status;
+    } cases[] = {
+        {"every page answered", std::nullopt, 19, "已经刷新目录！"},
+        {"no page answered after a whole list", ListFault{ListFault::Kind::Silent, 0}, 0, kBeingRead},
+        {"the second page never answered", ListFault{ListFault::Kind::Silent, 8}, 8, kBeingRead},
+        {"the last page ends after one of its three entries", ListFault{ListFault::Kind::FirstEntryOnly, 16}, 17,
+         kIncomplete},
+    };
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        TForm1 form(*release);
+        openQuietly(form);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            sim.staticStore().setListFault(c.fault);
+            form.Button7Click();
+            EXPECT_EQ(form.Label1->text(), u(kBeingRead)) << "from the click on";
+            ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == c.listed; }));
+            runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+            EXPECT_EQ(form.FileEntryCount, c.listed);
+            EXPECT_EQ(form.StringGrid1->Cells(1, 1), c.listed == 0 ? "" : "F1000000.DAT");
+            EXPECT_EQ(form.Label1->text(), u(c.status));
+            EXPECT_TRUE(dialogs.texts().empty());
+        }
+    }
+}
+
 TEST_F(StaticFileListWindowTest, AnEmptyListIsToldOnlyWhenTheGridIsEmpty)
 {
     sim.staticStore().setFiles({});
@@ -170,6 +209,19 @@ TEST_F(StaticFileListWindowTest, DeletingSendsTheSelectedBaseNamesAndListsAgain)
     const std::string frame = receivedAtLeast(kStopOutput.size() + 241).substr(kStopOutput.size());
     EXPECT_EQ(frame.size(), 9u + 232u) << "29 rows go in one frame";
     ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 9; }));
+
+    // The list that a delete asks for is told as a refresh's is.
+    sim.staticStore().setFiles(files(19));
+    refresh(form, 19);
+    sim.staticStore().setListFault(ListFault{ListFault::Kind::Silent, 8});
+    dialogs.messages.clear();
+    selectRows(form, 1, 1);
+    form.Button8Click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2 && form.FileEntryCount == 8; }));
+    EXPECT_EQ(dialogs.texts()[1], "删除完毕！");
+    runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(form.Label1->text(), u(kBeingRead)) << "the second page never came";
+    sim.staticStore().setListFault(std::nullopt);
 
     sim.staticStore().setFiles(files(40));
     refresh(form, 40);
