@@ -1,13 +1,14 @@
 // The group of the internal UHF radio: pass-through, the channel table read,
 // written and filled with defaults, and the radio's air baud rate. The two
 // writes wait for the unlock dialog; replies come through the dispatcher.
+// The radio may never answer, so a request says on the status line that it
+// awaits its answer until the answer's own text replaces that.
 #include "app/window/TForm1.h"
 
 #include "app/radio/ChannelTexts.h"
 #include "app/radio/RadioFrames.h"
 #include "app/window/TForm2.h"
 #include "platform/events/Dialogs.h"
-#include "platform/system/Tick.h"
 #include "platform/qt/StringGrid.h"
 #include "platform/qt/WidgetText.h"
 
@@ -81,8 +82,7 @@ void TForm1::Button16Click()
 
 void TForm1::Button13Click()
 {
-    if (portOpenOrSay())
-        writeToReceiver(RadioFrames::ReadTableRequest());
+    sendCommands({{RadioFrames::ReadTableRequest(), 0}}, "正在读回频率参数......");
 }
 
 bool TForm1::radioUnlocked()
@@ -109,7 +109,7 @@ void TForm1::Button14Click()
             (direction == Direction::Transmit ? codes.transmit : codes.receive)[channel] = cell.code;
         }
     }
-    writeToReceiver(RadioFrames::WriteTableRequest(codes));
+    sendCommands({{RadioFrames::WriteTableRequest(codes), 0}}, "正在设置频率参数......");
 }
 
 void TForm1::Button15Click()
@@ -125,17 +125,16 @@ void TForm1::Button15Click()
 
 void TForm1::Button19Click()
 {
-    if (portOpenOrSay())
-        writeToReceiver(RadioFrames::QueryAirBaudRequest());
+    sendCommands({{RadioFrames::QueryAirBaudRequest(), 0}}, "正在查询空中波特率......");
 }
 
 void TForm1::Button18Click()
 {
     if (!portOpenOrSay() || !radioUnlocked())
         return;
-    writeToReceiver(RadioFrames::WriteAirBaudRequest(ComboBox4->currentIndex()));
-    platform::sleepMs(kAirBaudSettleMs);
-    writeToReceiver(RadioFrames::QueryAirBaudRequest());
+    sendCommands({{RadioFrames::WriteAirBaudRequest(ComboBox4->currentIndex()), kAirBaudSettleMs},
+                  {RadioFrames::QueryAirBaudRequest(), 0}},
+                 "正在设置空中波特率......");
 }
 
 // A reply too short for what it reports is malformed and, like other

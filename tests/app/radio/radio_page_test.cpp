@@ -37,6 +37,7 @@ const std::string kQuery = bytes({0x96, 0x05, 0x80, 0x72, 0x00, 0x00, 0x61});
 const std::string kPortClosed = "串口未打开!请先打开串口";
 const std::string kAllDefaults = "读回频率成功，而且频率值为默认值！";
 const std::string kTableRead = "读回各频道频率成功!";
+const std::string kReadAwaited = "正在读回频率参数......";
 
 std::string airBaudWrite(int rate)
 {
@@ -311,9 +312,9 @@ TEST_P(RadioPageTest, FaultyTableRepliesAreIgnoredOrReadAsFarAsTheyGo)
         const char* firstCell;
         std::string status;
     } cases[] = {
-        {"another letter", radioFrame('x', table.substr(6, 80)), "keep", ""},
+        {"another letter", radioFrame('x', table.substr(6, 80)), "keep", kReadAwaited},
         {"the table write's letter", radioFrame('b', table.substr(6, 80)), "keep", "写频道频率成功!"},
-        {"cut before the last receive slot", table.substr(0, 77), "keep", ""},
+        {"cut before the last receive slot", table.substr(0, 77), "keep", kReadAwaited},
         {"over-long", table + bytes({0x96, 0x05, 0x80}), "459.225", kTableRead},
         {"length byte too small", bytes({0x96, 0x05}) + table.substr(2), "459.225", kTableRead},
     };
@@ -343,7 +344,45 @@ TEST_P(RadioPageTest, FaultyTableRepliesAreIgnoredOrReadAsFarAsTheyGo)
     receivedAtLeast(sim.received().size() + 7);
     runEventLoopUntil([] { return false; }, 300ms);
     EXPECT_EQ(cell(1, 1), "keep");
-    EXPECT_EQ(form.Label1->text(), "");
+    EXPECT_EQ(form.Label1->text(), u(kReadAwaited));
+}
+
+// A request that the radio never answers says it awaits its answer, so no
+// earlier answer's text stands over it.
+TEST_P(RadioPageTest, ARequestSaysItAwaitsItsAnswerUntilTheAnswerComes)
+{
+    open();
+    form.Button15->click();
+    unlockWith("marigold");
+    form.Button14->click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u("写频道频率成功!"); }));
+    const struct {
+        QPushButton* button;
+        std::string silenced;
+        bool unlocks;
+        std::string awaiting;
+    } cases[] = {
+        {form.Button14, "a", true, "正在设置频率参数......"},
+        {form.Button13, "c", false, kReadAwaited},
+        {form.Button19, "r", false, "正在查询空中波特率......"},
+        {form.Button18, "pr", true, "正在设置空中波特率......"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.awaiting);
+        for (const char letter : c.silenced)
+            sim.setFault(radioKey(letter), Fault{.silent = true});
+        if (c.unlocks)
+            unlockWith("marigold");
+        dialogs.messages.clear();
+        sim.clearReceived();
+        c.button->click();
+        EXPECT_EQ(form.Label1->text(), u(c.awaiting));
+        receivedAtLeast(7);
+        runEventLoopUntil([] { return false; }, 300ms);
+        EXPECT_EQ(form.Label1->text(), u(c.awaiting));
+        EXPECT_TRUE(dialogs.texts().empty());
+        sim.clearFaults();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothReleases, RadioPageTest, ::testing::Values(&Release::current(), &Release::earlier()),
