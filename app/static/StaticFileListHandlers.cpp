@@ -171,7 +171,7 @@ void TForm1::Button9Click()
     const std::size_t awaited = release_.refusesDeleteInStaticMode ? kStatusBytesAfterHead : 0;
     const std::optional<AnsiString> answer = awaitReplyUnderHourglass(FormatRequest(), "$$FD", awaited, kFormatDeadlineMs);
     const std::optional<DeleteReply> reply = answer ? ReadDeleteReply(*answer, 0) : std::nullopt;
-    const bool refused = release_.refusesDeleteInStaticMode && reply && reply->status == kStaticModeStatus;
+    const bool refused = reply && refusedInStaticMode(*reply);
     // A refused format leaves every file on the receiver, so the list stays.
     if (!refused)
         ClearFileGrid();
@@ -203,10 +203,15 @@ void TForm1::Button36Click()
     storeStaticFilesIn(Store::InternalMemory, "设置静态文件存储到内存成功");
 }
 
+bool TForm1::refusedInStaticMode(const DeleteReply& reply) const
+{
+    return release_.refusesDeleteInStaticMode && reply.status == kStaticModeStatus;
+}
+
 void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
 {
     if (const auto deleted = ReadDeleteReply(package, offset)) {
-        if (release_.refusesDeleteInStaticMode && deleted->status == kStaticModeStatus) {
+        if (refusedInStaticMode(*deleted)) {
             platform::dialogs().ShowMessage(kStaticModeRefusal);
             return;
         }

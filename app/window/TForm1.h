@@ -310,6 +310,8 @@ private:
     // Static data group
     void showIntervalAndMask(std::string_view package);
     void showPrefixAndSerial(std::string_view package);
+    // A delete or format answer that this release takes as the static-mode refusal.
+    bool refusedInStaticMode(const StaticFileList::DeleteReply& reply) const;
     void handleFileListFrame(std::string_view package, std::size_t offset);
     void showFileListPage(const StaticFileList::ListPage& page);
     void sayFileListBeingRead();
