@@ -62,10 +62,23 @@ protected:
     int stop(int signal)
     {
         kill(pid, signal);
+        return waitForExit();
+    }
+
+    int waitForExit()
+    {
         int status = 0;
         waitpid(pid, &status, 0);
         pid = -1;
         return status;
+    }
+
+    std::string restOfOutput()
+    {
+        std::string text;
+        for (int c; (c = fgetc(output)) != EOF;)
+            text += static_cast<char>(c);
+        return text;
     }
 
     // Names the directory through ROVANTA_COM_DIR, which the program reads.
@@ -147,6 +160,22 @@ TEST_F(ReceiverSimProgram, HoldsAsManyNumberedFilesAsAsked)
     EXPECT_EQ(pageAt('\0').substr(6, 11), "F0000000DAT") << "the page from entry 16 is not answered";
 }
 
+// The page from entry 0 comes late the first time only.
+TEST_F(ReceiverSimProgram, TakesAOneShotLatePage)
+{
+    const std::string name = start({"--list-fault", "late@0:1500,once"});
+    ASSERT_EQ(name, "COM1");
+    ToolEnd tool((directory / name).string());
+    const std::string firstPage = receiver_sim::dollarFrame("FM", std::string("\x08\x00\x00", 3));
+    const std::string intervalRequest = receiver_sim::dollarFrame("FJ", "");
+    const std::string intervalAnswer = receiver_sim::dollarFrame("FJ", std::string("\x01\x0C", 2));
+    const std::size_t pageSize = 9 + 3 * 32;
+    tool.write(firstPage + intervalRequest);
+    EXPECT_EQ(tool.readAtLeast(intervalAnswer.size() + pageSize).substr(0, intervalAnswer.size()), intervalAnswer);
+    tool.write(firstPage + intervalRequest);
+    EXPECT_EQ(tool.readAtLeast(pageSize + intervalAnswer.size()).substr(pageSize), intervalAnswer);
+}
+
 TEST_F(ReceiverSimProgram, TakesFirmwareUpgradeOptions)
 {
     const std::string name = start({"--upgrade-family", "88", "--upgrade-repeats", "1", "--upgrade-acks", "status2,other"});
@@ -176,15 +205,32 @@ TEST_F(ReceiverSimProgram, RejectsBadArgumentsWithoutPublishing)
         {"--transfer-fault", "silent"},
         {"--list-fault", "early@8"},
         {"--list-fault", "silent@256"},
+        {"--list-fault", "late@8"},
+        {"--list-fault", "late@8:"},
+        {"--list-fault", "late@8:1s"},
+        {"--list-fault", "silent@8:100"},
+        {"--list-fault", "silent@8,twice"},
+        {"--list-fault", "late@8:100,once,once"},
         {"--upgrade-family", "256"},
         {"--upgrade-acks", "status1,,accept"},
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(start(arguments), "");
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments[0];
+        const int status = waitForExit();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments.back();
+        fclose(output);
+        output = nullptr;
+        EXPECT_TRUE(std::filesystem::is_empty(directory));
+    }
+}
+
+TEST_F(ReceiverSimProgram, PrintsItsUsageOnAskingForHelp)
+{
+    for (const std::string help : {"--help", "-h"}) {
+        EXPECT_TRUE(start({"--machine-number", "123", help}).starts_with("usage: receiver-sim")) << help;
+        EXPECT_NE(restOfOutput().find("--list-fault"), std::string::npos) << help;
+        const int status = waitForExit();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << help;
         fclose(output);
         output = nullptr;
         EXPECT_TRUE(std::filesystem::is_empty(directory));

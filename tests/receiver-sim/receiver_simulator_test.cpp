@@ -168,6 +168,22 @@ TEST_F(ReceiverSimulatorOnPty, GgaLinesFollowTheLogCommandUntilUnlogall)
     EXPECT_EQ(tool.readAtLeast(1, 300ms), "") << "no line after Unlogall";
 }
 
+TEST_F(ReceiverSimulatorOnPty, AnAnswerOutOfOrderHoldsBackNeitherLaterAnswersNorGgaLines)
+{
+    sim.setDelayedHandler("$$ZZ", [](const Request&) { return DelayedReply{1500ms, "late\r\n", true}; });
+    sim.setNmeaInterval(50ms);
+    tool.write(dollarFrame("ZZ", "") + kShRequest + std::string("log gpgga ontime 1\r\n\0", 21));
+    const std::string output =
+        tool.readUntil([](const std::string& bytes) { return bytes.find("late\r\n") != std::string::npos; });
+    const std::string beforeLate = output.substr(0, output.find("late\r\n"));
+    const std::string sh = productInfoReply(identity);
+    ASSERT_TRUE(beforeLate.starts_with(sh)) << "the product information goes out first";
+    const std::vector<std::string> ggaLines = lines(beforeLate.substr(sh.size()));
+    EXPECT_FALSE(ggaLines.empty());
+    for (const std::string& line : ggaLines)
+        EXPECT_TRUE(ggaChecksumOk(line)) << line;
+}
+
 std::chrono::nanoseconds processCpuTime()
 {
     timespec time{};

@@ -59,9 +59,12 @@ TEST_F(StaticStoreOnPty, ParametersAreReadSetAndAcknowledged)
     EXPECT_EQ(exchange(request("FJ")), dollarFrame("FJ", std::string("\x01\x0C", 2)));
     EXPECT_EQ(exchange(request("FJ", std::string("\x05\x0F", 2))), dollarFrame("FJ", ""));
     EXPECT_EQ(exchange(request("FK")), dollarFrame("FK", "_001"));
-    tool.write(request("FK", "P012"));
+    EXPECT_EQ(exchange(request("FK", "P012")), dollarFrame("FK", ""));
+    tool.write(request("FK", "Q01"));
     tool.write(request("FE", std::string(1, '\0')));
-    EXPECT_EQ(exchange(request("FJ")), dollarFrame("FJ", std::string("\x05\x0F", 2))) << "set ones are read back";
+    EXPECT_EQ(exchange(request("FJ")), dollarFrame("FJ", std::string("\x05\x0F", 2)))
+        << "set ones are read back; neither a short FK nor FE is answered";
+    EXPECT_EQ(exchange(request("FK")), dollarFrame("FK", "P012"));
     const StaticStore::Parameters parameters = store.parameters();
     EXPECT_EQ(parameters.prefix, "P");
     EXPECT_EQ(parameters.serial, "012");
@@ -90,25 +93,55 @@ TEST_F(StaticStoreOnPty, ListsDirectoryEntriesInPagesOfEight)
     EXPECT_EQ(exchange(request("FM", std::string("\x08\x10\x00", 3))), dollarFrame("FM", ""));
 }
 
-TEST_F(StaticStoreOnPty, AListFaultSpoilsOnlyThePageFromItsIndex)
-{
-    std::vector<StoredFile> files;
-    for (int i = 0; i < 11; ++i)
-        files.push_back(file("FILE00" + std::to_string(10 + i), 10));
-    store.setFiles(files);
-    const std::string secondPage = request("FM", std::string("\x08\x08\x00", 3));
+// Eleven files, FILE0010 to FILE0020: a whole first page and three entries
+// on the second.
+class ListFaultTest : public StaticStoreOnPty {
+protected:
+    ListFaultTest()
+    {
+        std::vector<StoredFile> files;
+        for (int i = 0; i < 11; ++i)
+            files.push_back(file("FILE00" + std::to_string(10 + i), 10));
+        store.setFiles(files);
+    }
 
+    const std::string firstPage = request("FM", std::string("\x08\x00\x00", 3));
+    const std::string secondPage = request("FM", std::string("\x08\x08\x00", 3));
+};
+
+TEST_F(ListFaultTest, AListFaultSpoilsOnlyThePageFromItsIndex)
+{
     store.setListFault(ListFault{ListFault::Kind::FirstEntryOnly, 8});
     tool.write(secondPage);
     const std::string cut = tool.readAtLeast(6 + 32);
     EXPECT_EQ(dollarDataLength(cut), 96u) << "the length word still counts three entries";
     EXPECT_EQ(cut.substr(6, 8), "FILE0018");
-    EXPECT_EQ(exchange(request("FM", std::string("\x08\x00\x00", 3))).size(), 9u + 256u) << "nothing more came";
+    EXPECT_EQ(exchange(firstPage).size(), 9u + 256u) << "nothing more came";
 
     store.setListFault(ListFault{ListFault::Kind::Silent, 8});
     tool.write(secondPage);
-    EXPECT_EQ(dollarDataLength(exchange(request("FM", std::string("\x08\x00\x00", 3)))), 256u)
-        << "the first answer is the first page's";
+    EXPECT_EQ(dollarDataLength(exchange(firstPage)), 256u) << "the first answer is the first page's";
+    tool.write(secondPage);
+    EXPECT_EQ(dollarDataLength(exchange(firstPage)), 256u) << "the fault stays for the next request";
+}
+
+TEST_F(ListFaultTest, ALatePageArrivesBehindTheAnswerToALaterRequest)
+{
+    store.setListFault(ListFault{ListFault::Kind::Late, 0, std::chrono::milliseconds(1500)});
+    tool.write(firstPage + secondPage);
+    EXPECT_EQ(dollarDataLength(readFrame(tool)), 96u) << "the second page is not held back";
+    const std::string late = readFrame(tool);
+    EXPECT_EQ(dollarDataLength(late), 256u);
+    EXPECT_EQ(late.substr(6, 8), "FILE0010");
+}
+
+TEST_F(ListFaultTest, AOneShotFaultSpoilsOnlyTheFirstRequestAtItsIndex)
+{
+    store.setListFault(ListFault{.kind = ListFault::Kind::Silent, .atIndex = 8, .once = true});
+    EXPECT_EQ(dollarDataLength(exchange(firstPage)), 256u) << "another index leaves the fault in place";
+    tool.write(secondPage);
+    EXPECT_EQ(dollarDataLength(exchange(firstPage)), 256u) << "the first answer is the first page's";
+    EXPECT_EQ(dollarDataLength(exchange(secondPage)), 96u) << "asked for again, the page comes";
 }
 
 TEST_F(StaticStoreOnPty, DeletesByBaseNameFormatsLateAndRefusesInStaticMode)

@@ -3,6 +3,7 @@
 #include "tools/receiver-sim/LineSpeed.h"
 #include "tools/receiver-sim/WireFrames.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <poll.h>
@@ -244,19 +245,31 @@ void ReceiverSimulator::answer(const Request& request)
     std::vector<TimedWrite> writes = faultedWrites(reply.bytes, fault);
     if (!writes.empty())
         writes.front().after += reply.after;
-    schedule(writes);
+    schedule(writes, reply.outOfOrder);
 }
 
-void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes)
+void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes, bool outOfOrder)
 {
-    // Answers keep their order: each starts after the one scheduled before.
-    Clock::time_point due = Clock::now();
-    if (!scheduled_.empty() && scheduled_.back().due > due)
-        due = scheduled_.back().due;
+    // Answers keep their order: each starts after the one scheduled before,
+    // except one out of order, which neither waits nor holds the others back.
+    const Clock::time_point now = Clock::now();
+    Clock::time_point due = outOfOrder ? now : std::max(now, inOrderDue_);
     for (const TimedWrite& write : writes) {
         due += write.after;
-        scheduled_.push_back({due, write.bytes});
+        insertByDue({due, write.bytes});
     }
+    if (!outOfOrder)
+        inOrderDue_ = due;
+}
+
+// Writes due at the same time go out in the order they were scheduled.
+void ReceiverSimulator::insertByDue(ScheduledWrite write)
+{
+    const auto later = std::upper_bound(scheduled_.begin(), scheduled_.end(), write.due,
+                                        [](Clock::time_point due, const ScheduledWrite& scheduled) {
+                                            return due < scheduled.due;
+                                        });
+    scheduled_.insert(later, std::move(write));
 }
 
 std::chrono::milliseconds ReceiverSimulator::nmeaInterval() const
@@ -271,7 +284,7 @@ void ReceiverSimulator::sendNmeaWhenDue(Clock::time_point now)
         return;
     nextNmea_ = now + nmeaInterval();
     if (outbox_.size() < kOutboxLimit)
-        scheduled_.push_back({now, ggaSentence(std::time(nullptr))});
+        schedule({TimedWrite{{}, ggaSentence(std::time(nullptr))}}, false);
 }
 
 void ReceiverSimulator::moveDueWrites(Clock::time_point now)

@@ -102,7 +102,8 @@ private:
     void run();
     void readFromTool();
     void answer(const Request& request);
-    void schedule(const std::vector<TimedWrite>& writes);
+    void schedule(const std::vector<TimedWrite>& writes, bool outOfOrder);
+    void insertByDue(ScheduledWrite write);
     std::chrono::milliseconds nmeaInterval() const;
     void sendNmeaWhenDue(Clock::time_point now);
     void moveDueWrites(Clock::time_point now);
@@ -131,7 +132,11 @@ private:
     UpgradeHandlers upgrade_;
 
     // Owned by the simulator's thread; its handlers run there too.
+    // Sorted by due time.
     std::deque<ScheduledWrite> scheduled_;
+    // When the last write that keeps its order is due; the next one starts
+    // no earlier.
+    Clock::time_point inOrderDue_;
     std::string outbox_;
     std::optional<Clock::time_point> nextNmea_;
 };

@@ -24,6 +24,9 @@ struct Request {
 struct DelayedReply {
     std::chrono::milliseconds after{0};
     std::string bytes;
+    // Counted from the request, not from the answer before it; answers to
+    // later requests do not wait for it and may go out first.
+    bool outOfOrder = false;
 };
 
 // The key under which STX/ETX board frames are handled.

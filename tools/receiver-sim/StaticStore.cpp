@@ -81,7 +81,7 @@ std::map<std::string, StaticStore::Handler> StaticStore::handlers()
     return {
         {"$$FJ", now(&StaticStore::intervalAndMask, this)},
         {"$$FK", now(&StaticStore::prefixAndSerial, this)},
-        {"$$FM", now(&StaticStore::listPage, this)},
+        {"$$FM", [this](const Request& request) { return listPage(request); }},
         {"$$FD", [this](const Request& request) { return deleteOrFormat(request); }},
         {"$$FE", now(&StaticStore::chooseStore, this)},
         {"$$Ft", now(&StaticStore::transfer, this)},
@@ -188,14 +188,14 @@ std::string StaticStore::prefixAndSerial(const Request& request)
     const std::string data = dataOf(request);
     if (data.empty())
         return dollarFrame("FK", padded(parameters_.prefix, 1) + padded(parameters_.serial, 3));
-    if (data.size() == 4) {
-        parameters_.prefix = data.substr(0, 1);
-        parameters_.serial = data.substr(1);
-    }
-    return {};
+    if (data.size() != 4)
+        return {};
+    parameters_.prefix = data.substr(0, 1);
+    parameters_.serial = data.substr(1);
+    return dollarFrame("FK", "");
 }
 
-std::string StaticStore::listPage(const Request& request)
+DelayedReply StaticStore::listPage(const Request& request)
 {
     std::lock_guard lock(mutex_);
     const std::string data = dataOf(request);
@@ -203,19 +203,43 @@ std::string StaticStore::listPage(const Request& request)
         return {};
     const std::size_t first = static_cast<unsigned char>(data[1]);
     const std::size_t count = std::min<std::size_t>(static_cast<unsigned char>(data[0]), kEntriesPerPage);
+    std::string page = dollarFrame("FM", entriesFrom(first, count));
+    if (const auto fault = takeListFault(first))
+        return faultedPage(*fault, std::move(page));
+    return {{}, std::move(page)};
+}
+
+std::string StaticStore::entriesFrom(std::size_t first, std::size_t count) const
+{
     std::string entries;
     for (std::size_t i = first; i < files_.size() && i < first + count; ++i)
         entries += directoryEntry(files_[i]);
-    const std::string page = dollarFrame("FM", entries);
-    if (!listFault_ || listFault_->atIndex != first)
-        return page;
-    switch (listFault_->kind) {
+    return entries;
+}
+
+// The list fault on the page from index, if any; a one-shot fault is used up.
+std::optional<ListFault> StaticStore::takeListFault(std::size_t index)
+{
+    if (!listFault_ || listFault_->atIndex != index)
+        return std::nullopt;
+    const ListFault fault = *listFault_;
+    if (fault.once)
+        listFault_.reset();
+    return fault;
+}
+
+DelayedReply StaticStore::faultedPage(const ListFault& fault, std::string page)
+{
+    switch (fault.kind) {
     case ListFault::Kind::Silent:
         return {};
     case ListFault::Kind::FirstEntryOnly:
-        return page.substr(0, kDataOffset + std::min(entries.size(), kEntrySize));
+        page.resize(kDataOffset + std::min(dollarDataLength(page), kEntrySize));
+        return {{}, std::move(page)};
+    case ListFault::Kind::Late:
+        return {fault.delay, std::move(page), true};
     }
-    return page;
+    return {{}, std::move(page)};
 }
 
 DelayedReply StaticStore::deleteOrFormat(const Request& request)

@@ -1,8 +1,9 @@
 #pragma once
 // The simulated receiver's static data: its logging parameters ("FJ", "FK"),
-// the files it has logged, listed as FAT directory entries in pages of 8
-// ("FM"), deleted by base name or all at once ("FD"), the store it logs to
-// ("FE"), and the transfer of one file block by block ("Ft").
+// read, or set and acknowledged with an empty frame; the files it has logged,
+// listed as FAT directory entries in pages of 8 ("FM"), deleted by base name
+// or all at once ("FD"); the store it logs to ("FE"); and the transfer of one
+// file block by block ("Ft").
 #include "tools/receiver-sim/Request.h"
 
 #include <chrono>
@@ -46,9 +47,12 @@ struct ListFault {
     enum class Kind {
         Silent,          // no answer
         FirstEntryOnly,  // the page ends after its first entry; its length word counts them all
+        Late,            // the whole page after delay; answers to later requests may pass it
     };
     Kind kind;
     std::size_t atIndex;  // the start index the request carries
+    std::chrono::milliseconds delay{0};  // of a late page
+    bool once = false;    // spoils the first request at its index only
 };
 
 class StaticStore {
@@ -97,7 +101,10 @@ private:
 
     std::string intervalAndMask(const Request& request);
     std::string prefixAndSerial(const Request& request);
-    std::string listPage(const Request& request);
+    DelayedReply listPage(const Request& request);
+    std::string entriesFrom(std::size_t first, std::size_t count) const;
+    std::optional<ListFault> takeListFault(std::size_t index);
+    static DelayedReply faultedPage(const ListFault& fault, std::string page);
     DelayedReply deleteOrFormat(const Request& request);
     std::string chooseStore(const Request& request);
     std::string transfer(const Request& request);

@@ -22,6 +22,7 @@ using namespace receiver_sim;
 
 const char* const kUsage =
     "usage: receiver-sim [--dir DIR] [identity options] [fault options]\n"
+    "  -h, --help              print this and exit\n"
     "  --dir DIR               directory of COMn links (default: $ROVANTA_COM_DIR)\n"
     "identity:\n"
     "  --machine-number TEXT   7 or 8 characters (1234567)\n"
@@ -34,7 +35,8 @@ const char* const kUsage =
     "  --extra-suffix          add the S suffix\n"
     "  --instrument-length N   data length of the instrument information (40)\n"
     "  --earlier-length N      data length of the earlier instrument information (30)\n"
-    "static data (three sample files to list and download):\n"
+    "static data (logging parameters, acknowledged when set, and three sample files to\n"
+    "  list and download):\n"
     "  --file-count N          hold N one-byte files F0000000.DAT... in place of the samples\n"
     "  --block-size N          bytes of file data per transfer reply (1024)\n"
     "  --static-mode           refuse deletes as a receiver logging static data\n"
@@ -42,8 +44,12 @@ const char* const kUsage =
     "  --transfer-fault K@N    at request N of a transfer (0: the name request) answer with\n"
     "                          K: status1, status2, accepted-again, checksum, early-end,\n"
     "                          silent or oversized\n"
-    "  --list-fault K@N        answer the list page from entry N (0, 8, 16, ...) with\n"
-    "                          K: silent (nothing) or first-entry (its first entry only)\n"
+    "  --list-fault K@N[:MS][,once]\n"
+    "                          answer the list page from entry N (0, 8, 16, ...) with\n"
+    "                          K: silent (nothing), first-entry (its first entry only)\n"
+    "                          or late (all of it MS milliseconds later, letting answers\n"
+    "                          to later requests pass it); with ,once only the first time\n"
+    "                          the page is asked for\n"
     "firmware upgrade:\n"
     "  --upgrade-family N      family code of the receiver's hardware, 88 or 98 (98)\n"
     "  --upgrade-fast          ask for fast mode (512-byte blocks at 115200 baud)\n"
@@ -58,6 +64,7 @@ const char* const kUsage =
     "  --delay MS              wait MS milliseconds before answering\n";
 
 struct Options {
+    bool help = false;
     std::string directory;
     Identity identity;
     Fault fault;
@@ -70,14 +77,23 @@ struct Options {
     UpgradeState upgrade;
 };
 
-// A number for a field of the given width; one that does not fit is a bad
-// argument, not a value cut to fit.
+// A number for a field of the given width; one that does not fit, or is
+// followed by anything, is a bad argument, not a value cut to fit.
 unsigned long numberUpTo(const std::string& text, unsigned long most)
 {
-    const unsigned long value = std::stoul(text, nullptr, 0);
+    std::size_t used = 0;
+    const unsigned long value = std::stoul(text, &used, 0);
+    if (used != text.size())
+        throw std::invalid_argument(text);
     if (value > most)
         throw std::out_of_range(text);
     return value;
+}
+
+std::chrono::milliseconds millisecondsValue(const std::string& text)
+{
+    constexpr unsigned long kHourMs = 3'600'000;
+    return std::chrono::milliseconds(numberUpTo(text, kHourMs));
 }
 
 std::uint8_t byteValue(const std::string& text)
@@ -105,15 +121,27 @@ TransferFault transferFaultOf(const std::string& text)
     return {kind->second, std::stoul(text.substr(at + 1))};
 }
 
+// K@N, or K@N:MS for a late page, either with ",once" behind it.
 ListFault listFaultOf(const std::string& text)
 {
     static const std::map<std::string, ListFault::Kind> kinds = {
-        {"silent", ListFault::Kind::Silent}, {"first-entry", ListFault::Kind::FirstEntryOnly}};
-    const std::size_t at = text.find('@');
-    const auto kind = kinds.find(text.substr(0, at));
-    if (at == std::string::npos || kind == kinds.end())
+        {"silent", ListFault::Kind::Silent},
+        {"first-entry", ListFault::Kind::FirstEntryOnly},
+        {"late", ListFault::Kind::Late},
+    };
+    static const std::string onceSuffix = ",once";
+    const bool once = text.ends_with(onceSuffix);
+    const std::string fault = once ? text.substr(0, text.size() - onceSuffix.size()) : text;
+    const std::size_t at = fault.find('@');
+    const std::size_t colon = fault.find(':');
+    const auto kind = kinds.find(fault.substr(0, at));
+    if (at == std::string::npos || kind == kinds.end()
+        || (colon != std::string::npos) != (kind->second == ListFault::Kind::Late))
         throw std::invalid_argument("--list-fault " + text);
-    return {kind->second, numberUpTo(text.substr(at + 1), 0xFF)};
+    ListFault listFault{kind->second, numberUpTo(fault.substr(at + 1, colon - at - 1), 0xFF), {}, once};
+    if (colon != std::string::npos)
+        listFault.delay = millisecondsValue(fault.substr(colon + 1));
+    return listFault;
 }
 
 std::deque<UpgradeAck> upgradeAcksOf(const std::string& text)
@@ -156,10 +184,10 @@ Options parse(int argc, char** argv)
         {"--earlier-length", [&](const std::string& v) { id.earlierInstrumentDataLength = wordValue(v); }},
         {"--garbage", [&](const std::string& v) { fault.leadingGarbage = v; }},
         {"--split", [&](const std::string& v) { fault.splitAt = std::stoul(v); }},
-        {"--delay", [&](const std::string& v) { fault.delay = std::chrono::milliseconds(std::stoul(v)); }},
+        {"--delay", [&](const std::string& v) { fault.delay = millisecondsValue(v); }},
         {"--block-size", [&](const std::string& v) { options.blockSize = wordValue(v); }},
         {"--file-count", [&](const std::string& v) { options.fileCount = wordValue(v); }},
-        {"--format-time", [&](const std::string& v) { options.formatTime = std::chrono::milliseconds(std::stoul(v)); }},
+        {"--format-time", [&](const std::string& v) { options.formatTime = millisecondsValue(v); }},
         {"--transfer-fault", [&](const std::string& v) { options.transferFault = transferFaultOf(v); }},
         {"--list-fault", [&](const std::string& v) { options.listFault = listFaultOf(v); }},
         {"--upgrade-family", [&](const std::string& v) { options.upgrade.family = byteValue(v); }},
@@ -167,6 +195,8 @@ Options parse(int argc, char** argv)
         {"--upgrade-acks", [&](const std::string& v) { options.upgrade.acks = upgradeAcksOf(v); }},
     };
     const std::map<std::string, std::function<void()>> flags = {
+        {"-h", [&] { options.help = true; }},
+        {"--help", [&] { options.help = true; }},
         {"--extra-suffix", [&] { id.extraSuffix = true; }},
         {"--silent", [&] { fault.silent = true; }},
         {"--wrong-checksum", [&] { fault.wrongChecksum = true; }},
@@ -183,6 +213,8 @@ Options parse(int argc, char** argv)
             throw std::invalid_argument(name);
         }
     }
+    if (options.help)
+        return options;
     if (id.machineNumber.size() != 7 && id.machineNumber.size() != 8)
         throw std::invalid_argument("--machine-number needs 7 or 8 characters");
     if (options.directory.empty())
@@ -210,6 +242,10 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         std::cerr << "receiver-sim: bad argument: " << e.what() << "\n" << kUsage;
         return 2;
+    }
+    if (options.help) {
+        std::cout << kUsage;
+        return 0;
     }
     // Block the end signals before any thread starts, so only sigwait sees them.
     const sigset_t signals = endSignals();
