@@ -3,6 +3,7 @@
 // recognised reply to the feature that asked for it.
 #include "app/window/TForm1.h"
 
+#include "app/link/ReplySplitting.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QPlainTextEdit>
@@ -14,12 +15,14 @@ using namespace ReplyRecognition;
 
 namespace {
 
-// One package is read per notification; longer ones are cut by the read.
-constexpr std::uint32_t kReplyReadSize = 300;
+// The serial component's package size: one read takes a whole package.
+constexpr std::uint32_t kPackageSize = 4096;
+// Each reply is handled as at most this many bytes; longer ones are cut.
+constexpr std::uint32_t kReplyHandledSize = 300;
 // While a static file downloads: the first reply only tells whether the
-// transfer starts, the blocks that follow are up to 4096 bytes.
+// transfer starts, the blocks that follow are up to a package long.
 constexpr std::uint32_t kDownloadStartReadSize = 20;
-constexpr std::uint32_t kDownloadBlockReadSize = 4096;
+constexpr std::uint32_t kDownloadBlockReadSize = kPackageSize;
 
 }  // namespace
 
@@ -29,11 +32,12 @@ void TForm1::ZelCommDevice1Package(void*, int)
         readDownloadPackage();
         return;
     }
-    char buffer[kReplyReadSize];
-    const std::uint32_t count = ZelCommDevice1->ReadPackage(buffer, kReplyReadSize);
-    if (count == 0)
-        return;
-    DispatchPackage({buffer, std::min(count, kReplyReadSize)});
+    // Answers that arrive within a few milliseconds of each other come as
+    // one package; each is dispatched as if it had come alone.
+    std::vector<char> buffer(kPackageSize, '\0');
+    const std::uint32_t count = std::min(ZelCommDevice1->ReadPackage(buffer.data(), kPackageSize), kPackageSize);
+    for (std::string_view reply : ReplySplitting::SplitReplies({buffer.data(), count}))
+        DispatchPackage(reply.substr(0, kReplyHandledSize));
 }
 
 void TForm1::readDownloadPackage()
