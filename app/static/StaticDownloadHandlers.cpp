@@ -4,7 +4,9 @@
 //
 // One block per request: on receipt of a reply, packaging goes off, so no
 // other reply can overwrite it before Timer2 takes it; the next request
-// switches packaging on again. The state of the download is its session.
+// switches packaging on again. Timer2 runs from the start to the end, so a
+// request the receiver never answers times out like a reply of no use. The
+// state of the download is its session.
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
@@ -101,7 +103,6 @@ void TForm1::Button_LoadClick()
 
 void TForm1::Button_StartloadClick()
 {
-    Timer2->stop();
     holdPackagingOff();
     if (Button_Startload->text() == qtText(kRunningCaption)) {
         const QString note = endDownload().status;
@@ -161,6 +162,7 @@ void TForm1::startDownload()
     ProgressBar2->setValue(0);
     DisableButtons();
     Download.Start(*target, DownloadBytes);
+    Timer2->start();
     try {
         SendFtCmmd(kBaseNameSize, FileSelection.nameList);
     } catch (...) {
@@ -174,13 +176,13 @@ void TForm1::startDownload()
 void TForm1::SendFtCmmd(std::size_t len, std::string_view data)
 {
     writeToReceiver(TransferRequest(data.substr(0, len)));
+    Download.RequestSent();
 }
 
 void TForm1::takeDownloadReply(std::string_view package)
 {
     holdPackagingOff();
     Download.TakeReply(package);
-    Timer2->start();
 }
 
 // Packaging stays off from a start or a reply taken until the next request
@@ -212,7 +214,7 @@ void TForm1::tickDownload()
 }
 
 // Where a reply is bad, empty or a status out of turn, nothing happens:
-// Timer2 runs on with packaging off, and the time-out ends the download.
+// Timer2 ticks on with packaging off, and the time-out ends the download.
 void TForm1::processDownloadReply()
 {
     switch (Download.ProcessReply()) {
@@ -245,7 +247,6 @@ void TForm1::processDownloadReply()
 
 void TForm1::showDownloadProgress()
 {
-    Timer2->stop();
     ProgressBar2->setValue(Download.ProgressPercent());
 }
 

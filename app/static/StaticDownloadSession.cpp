@@ -10,7 +10,8 @@ using ReceiverFrames::kDataOffset;
 
 namespace {
 
-// Ticks of Timer2 without a reply before the receiver counts as gone.
+// Ticks of Timer2 since the last reply or request before the receiver counts
+// as gone.
 constexpr unsigned kMostQuietTicks = 30;
 
 }  // namespace
@@ -24,6 +25,11 @@ void StaticDownloadSession::Start(const std::string& target, std::uint64_t size)
     quietTicks_ = 0;
     replyReady_ = false;
     running_ = true;
+}
+
+void StaticDownloadSession::RequestSent()
+{
+    quietTicks_ = 0;
 }
 
 void StaticDownloadSession::TakeReply(std::string_view package)
@@ -41,10 +47,9 @@ void StaticDownloadSession::TakeReply(std::string_view package)
 
 StaticDownloadSession::Tick StaticDownloadSession::CountTick()
 {
-    ++quietTicks_;
     if (!running_)
         return Tick::Idle;
-    if (quietTicks_ > kMostQuietTicks) {
+    if (++quietTicks_ > kMostQuietTicks) {
         quietTicks_ = 0;
         return Tick::GaveUp;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // One static file download while it runs: the last transfer reply, kept
-// until Timer2 takes it; the ticks without a reply; what the reply means for
-// the file; and the bytes received against the file's exact size.
+// until Timer2 takes it; the ticks since the last reply or request; what the
+// reply means for the file; and the bytes received against the file's exact
+// size.
 //
 // A download is complete only when the bytes received are exactly the size
 // the receiver's directory gave; anything else it ends with is kept as the
@@ -23,7 +24,7 @@ public:
         Idle,          // no download runs
         Waiting,       // no reply to process
         ReplyArrived,  // the kept reply is to be processed, once
-        GaveUp,        // too many ticks without a reply
+        GaveUp,        // too many ticks since the last reply or request
     };
     // What processing the kept reply leads to.
     enum class Step {
@@ -45,6 +46,10 @@ public:
     // received, no reply kept.
     void Start(const std::string& target, std::uint64_t size);
     bool Running() const { return running_; }
+
+    // A request was written: the receiver has the quiet ticks from now on to
+    // answer it.
+    void RequestSent();
 
     // Keeps a transfer reply for the next tick; one that cannot fit the
     // buffer whole is dropped. Either way the quiet ticks start again.

@@ -33,74 +33,154 @@ void expectQuietTicks(StaticDownloadSession& session, int count)
         ASSERT_EQ(session.CountTick(), Tick::Waiting) << "tick " << tick;
 }
 
-TEST(StaticDownloadSession, ThirtyQuietTicksWaitTheNextGivesUpAndEveryReplyStartsTheCountAgain)
+std::string status(std::uint8_t value)
+{
+    return dollarFrame("Ft", std::string(1, static_cast<char>(value)));
+}
+
+// A reply whose length word is too long for the buffer.
+std::string oversizedReply()
+{
+    std::string reply = dollarFrame("Ft", "abc");
+    reply[4] = '\xF8';
+    reply[5] = '\x0F';
+    return reply;
+}
+
+std::string badSumReply()
+{
+    std::string reply = dollarFrame("Ft", "abc");
+    reply[reply.size() - 3] ^= 1;
+    return reply;
+}
+
+// The receiver answers the last request with reply, the next tick takes it,
+// and the next request goes out.
+void answerAndRequestNext(StaticDownloadSession& session, const std::string& reply)
+{
+    session.TakeReply(reply);
+    ASSERT_EQ(session.CountTick(), Tick::ReplyArrived);
+    ASSERT_EQ(session.ProcessReply(), Step::NextBlock);
+    session.RequestSent();
+}
+
+// Whatever happened before, the count runs from the last reply or request:
+// the receiver has 30 quiet ticks, and the 31st gives up.
+TEST(StaticDownloadSession, ThirtyQuietTicksSinceTheLastReplyOrRequestWaitTheNextGivesUp)
+{
+    struct Case {
+        const char* what;
+        std::function<void(StaticDownloadSession&)> before;
+        int quietTicks;  // the ticks that wait before the one that gives up
+    };
+    const Case cases[] = {
+        {"the name request never answered", [](StaticDownloadSession&) {}, 30},
+        {"a block request never answered",
+         [](StaticDownloadSession& session) {
+             answerAndRequestNext(session, status(0));
+             answerAndRequestNext(session, dollarFrame("Ft", "ab"));
+         },
+         30},
+        {"a request written after quiet ticks",
+         [](StaticDownloadSession& session) {
+             expectQuietTicks(session, 29);
+             session.RequestSent();
+         },
+         30},
+        // Too long for the buffer: dropped, and still a sign of life.
+        {"an oversized reply after quiet ticks",
+         [](StaticDownloadSession& session) {
+             expectQuietTicks(session, 29);
+             session.TakeReply(oversizedReply());
+         },
+         30},
+        // The tick that takes the reply is the first quiet one after it.
+        {"a reply of a bad checksum processed after quiet ticks",
+         [](StaticDownloadSession& session) {
+             expectQuietTicks(session, 29);
+             session.TakeReply(badSumReply());
+             ASSERT_EQ(session.CountTick(), Tick::ReplyArrived);
+             ASSERT_EQ(session.ProcessReply(), Step::None);
+         },
+         29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestFolder folder;
+        StaticDownloadSession session;
+        session.Start(folder / "F.DAT", 3);
+        c.before(session);
+        expectQuietTicks(session, c.quietTicks);
+        EXPECT_EQ(session.CountTick(), Tick::GaveUp);
+    }
+}
+
+TEST(StaticDownloadSession, TicksFindEachKeptReplyOnceAndNothingWhileNoDownloadRuns)
 {
     TestFolder folder;
     StaticDownloadSession session;
     EXPECT_EQ(session.CountTick(), Tick::Idle);
     session.Start(folder / "F.DAT", 3);
-    expectQuietTicks(session, 29);
-
     session.TakeReply(dollarFrame("Ft", "abc"));
     EXPECT_EQ(session.CountTick(), Tick::ReplyArrived);
     EXPECT_EQ(session.CheckedReplyData(), "abc");
-    expectQuietTicks(session, 29);
+    EXPECT_EQ(session.CountTick(), Tick::Waiting);
 
-    // Too long for the buffer: dropped, and still a sign of life.
-    std::string oversized = dollarFrame("Ft", "abc");
-    oversized[4] = '\xF8';
-    oversized[5] = '\x0F';
-    session.TakeReply(oversized);
-    expectQuietTicks(session, 30);
-    EXPECT_EQ(session.CountTick(), Tick::GaveUp);
+    session.TakeReply(oversizedReply());
+    EXPECT_EQ(session.CountTick(), Tick::Waiting);
     EXPECT_EQ(session.CheckedReplyData(), "abc") << "the kept reply is the last that fitted";
 
-    std::string badSum = dollarFrame("Ft", "abc");
-    badSum[badSum.size() - 3] ^= 1;
-    session.TakeReply(badSum);
-    EXPECT_EQ(session.CountTick(), Tick::ReplyArrived);
-    EXPECT_EQ(session.CheckedReplyData(), std::nullopt);
+    session.End();
+    EXPECT_EQ(session.CountTick(), Tick::Idle);
 }
 
 // How a download ended, as the window would have ended it.
 struct Outcome {
-    Step step = Step::None;  // the last step; None for a time-out or a stop
+    Step step = Step::None;  // the last step; None for a time-out
     StaticDownloadSession::Ending ending;
     std::uint64_t bytesReceived = 0;
 };
 
-// Plays a download as the window does: the answer to each request is taken,
-// then Timer2 ticks until it is processed. A step that asks for the next
-// block sends the next request; a reply that does nothing leaves the ticks
-// running to the time-out; no answer at all waits until the user stops.
+// Timer2's ticks until one finds more to do than wait.
+Tick firstTickNotWaiting(StaticDownloadSession& session)
+{
+    Tick tick;
+    do
+        tick = session.CountTick();
+    while (tick == Tick::Waiting);
+    return tick;
+}
+
+// One request as the window plays it: written, answered with reply if there
+// is one, and Timer2 ticking until the reply is processed or the receiver
+// given up. A reply that does nothing leaves the ticks running to the
+// time-out.
+Step playRequest(StaticDownloadSession& session, const std::optional<std::string>& reply)
+{
+    session.RequestSent();
+    if (reply)
+        session.TakeReply(*reply);
+    if (firstTickNotWaiting(session) == Tick::GaveUp)
+        return Step::None;
+    const Step step = session.ProcessReply();
+    if (step == Step::None) {
+        EXPECT_EQ(firstTickNotWaiting(session), Tick::GaveUp);
+    }
+    return step;
+}
+
+// Plays a download as the window does, request after request while each
+// step asks for the next block.
 Outcome drive(StaticDownloadSession& session, const std::function<std::optional<std::string>(std::size_t)>& answer)
 {
     Outcome outcome;
-    for (std::size_t request = 0;; ++request) {
-        const std::optional<std::string> reply = answer(request);
-        if (!reply)
-            break;
-        session.TakeReply(*reply);
-        Tick tick;
-        do
-            tick = session.CountTick();
-        while (tick == Tick::Waiting);
-        if (tick == Tick::GaveUp)
-            break;
-        outcome.step = session.ProcessReply();
-        while (outcome.step == Step::None && (tick = session.CountTick()) != Tick::GaveUp)
-            ;
-        if (outcome.step != Step::NextBlock)
-            break;
-    }
+    std::size_t request = 0;
+    do
+        outcome.step = playRequest(session, answer(request++));
+    while (outcome.step == Step::NextBlock);
     outcome.bytesReceived = session.BytesReceived();
     outcome.ending = session.End();
     return outcome;
-}
-
-std::string status(std::uint8_t value)
-{
-    return dollarFrame("Ft", std::string(1, static_cast<char>(value)));
 }
 
 // The receiver's answers, in turn; none left is silence.
@@ -202,8 +282,8 @@ TEST(StaticDownloadSession, NamesThatCannotBeTakenNeverCostWhatArrived)
     const std::string again = other / "PX050123.DAT";
     std::ofstream(again + ".part") << "old";
     session.Start(again, 5);
-    const Outcome stopped = drive(session, answers({status(0), dollarFrame("Ft", "wh")}));
-    EXPECT_EQ(stopped.ending.keptPath, again + ".part");
+    const Outcome timedOut = drive(session, answers({status(0), dollarFrame("Ft", "wh")}));
+    EXPECT_EQ(timedOut.ending.keptPath, again + ".part");
     EXPECT_EQ(other.entries(), std::vector<std::string>{"PX050123.DAT.part"});
     EXPECT_EQ(fileContent(again + ".part"), "wh");
 }

@@ -349,45 +349,60 @@ TEST_F(StaticDownloadWindowTest, ALinkPlantedAtTheTargetIsReplacedNeverWrittenTh
     }
 }
 
-TEST_F(StaticDownloadWindowTest, BadEmptyEarlyOrOversizedRepliesEndByTheTimeOut)
+// No answer, or none the download can use, ends it after 30 quiet ticks,
+// keeping what arrived once the file was begun.
+TEST_F(StaticDownloadWindowTest, BadOrOversizedRepliesAndNoReplyEndByTheTimeOut)
 {
     using Kind = TransferFault::Kind;
+    struct Case {
+        const char* what;
+        TransferFault fault;
+        std::optional<std::size_t> kept;  // bytes kept as a part; none: no file begun
+    };
+    const Case cases[] = {
+        {"an oversized first block", {Kind::OversizedLength, 1}, 0},
+        {"a first block of a bad checksum", {Kind::BadChecksum, 1}, 0},
+        {"a third block of a bad checksum", {Kind::BadChecksum, 3}, 2000},
+        {"the name request never answered", {Kind::Silent, 0}, std::nullopt},
+        {"the second block request never answered", {Kind::Silent, 2}, 1000},
+    };
     TForm1 form(Release::current());
     prepare(form);
     choosePath(form);
     form.Timer2->setInterval(10);
-    for (const auto& [kind, at] : {std::pair{Kind::OversizedLength, 1u}, {Kind::BadChecksum, 1u}}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        sim.staticStore().setTransferFault(TransferFault{kind, at});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(part);
+        sim.staticStore().setTransferFault(c.fault);
         dialogs.messages.clear();
+        form.Label1->clear();
         form.Button_Startload->click();
         ASSERT_TRUE(waitForStatus(form, "接收机无响应!"));
-        ASSERT_FALSE(dialogs.messages.empty());
-        EXPECT_EQ(dialogs.messages.back().title, "提示信息");
-        EXPECT_EQ(dialogs.messages.back().icon, platform::MessageIcon::Information);
-        EXPECT_TRUE(dialogs.messages.back().text.starts_with("接收机无响应!"));
+        ASSERT_EQ(dialogs.messages.size(), 2u) << "the question before the start, then the time-out";
+        EXPECT_EQ(dialogs.messages[1].title, "提示信息");
+        EXPECT_EQ(dialogs.messages[1].icon, platform::MessageIcon::Information);
+        const std::string noAnswer = "接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！";
+        EXPECT_EQ(dialogs.messages[1].text, c.kept ? noAnswer + "\r\n" + keptNote() : noAnswer);
+        if (c.kept)
+            expectOnlyThePart(*c.kept);
+        else
+            EXPECT_TRUE(TestFolder::entriesOf(target).empty());
+        EXPECT_FALSE(form.Download.Running());
+        EXPECT_FALSE(form.Timer2->isActive());
         EXPECT_TRUE(disabledButtons(form).empty());
+        EXPECT_EQ(form.Button_Startload->text(), u("开始下载"));
         EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
-        form.Label1->clear();
     }
-
-    // Once some of the file has arrived, it is kept as a part.
-    sim.staticStore().setTransferFault(TransferFault{Kind::BadChecksum, 3});
-    dialogs.messages.clear();
-    form.Button_Startload->click();
-    ASSERT_TRUE(waitForStatus(form, "接收机无响应!"));
-    EXPECT_EQ(dialogs.messages.back().text,
-              "接收机无响应!\r\n请检查接收机和电脑之间的串口线是否连接好！\r\n" + keptNote());
-    expectOnlyThePart(2000);
 }
 
-TEST_F(StaticDownloadWindowTest, ASilentReceiverLeavesTheDownloadWaitingUntilStopped)
+// Well before the time-out, the user may stop a download whose request goes
+// unanswered; nothing of it ticks on.
+TEST_F(StaticDownloadWindowTest, ADownloadAwaitingAnAnswerCanBeStopped)
 {
     sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::Silent, 1});
     TForm1 form(Release::current());
     prepare(form);
     choosePath(form);
-    form.Timer2->setInterval(10);
     form.Button_Startload->click();
     ASSERT_TRUE(runEventLoopUntil([&] { return sim.received().size() >= kNameRequest.size() + kNextBlock.size(); }));
     int ticksWhileWaiting = 0;
@@ -396,12 +411,17 @@ TEST_F(StaticDownloadWindowTest, ASilentReceiverLeavesTheDownloadWaitingUntilSto
     responsive.start(10);
     runEventLoopUntil([] { return false; }, std::chrono::milliseconds(800));
     EXPECT_GT(ticksWhileWaiting, 10) << "the window stays responsive";
-    EXPECT_TRUE(form.Download.Running()) << "no time-out while no reply is due";
+    EXPECT_TRUE(form.Download.Running());
+    EXPECT_TRUE(form.Timer2->isActive()) << "the time-out runs while an answer is awaited";
     EXPECT_FALSE(form.Button1->isEnabled());
 
     form.Button_Startload->click();
+    EXPECT_EQ(form.Label1->text(), u("已停止下载静态文件：PX050123.DAT，" + keptStatusNote()));
     EXPECT_FALSE(form.Download.Running());
+    EXPECT_FALSE(form.Timer2->isActive());
     EXPECT_TRUE(disabledButtons(form).empty());
+    EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
+    expectOnlyThePart(0);
 }
 
 TEST_F(StaticDownloadWindowTest, SelectionsOfSeveralRowsOrNoFileAreRefused)
