@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     bench.sim.staticStore().setBlockSize(kBlockSize);
     TForm1& form = bench.openWindow();
     form.Button7Click();
-    if (!runEventLoopUntil([&] { return form.FileEntryCount == 1; })) {
+    if (!runEventLoopUntil([&] { return form.FileList.EntryCount() == 1; })) {
         std::fprintf(stderr, "the file list did not arrive\n");
         return 1;
     }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QLabel>
+#include <QTimer>
 
 using namespace StaticFileList;
 using platform::qtText;
@@ -26,6 +27,8 @@ constexpr std::uint32_t kRefreshWaitMs = 1000;
 constexpr std::uint32_t kDeleteWaitMs = 500;
 constexpr std::uint32_t kStoreWaitMs = 1000;
 constexpr std::uint32_t kFormatDeadlineMs = 40000;
+// How often an owed list page is looked for; well inside its deadline.
+constexpr int kFileListClockMs = 250;
 // The name cell keeps the receiver's bytes, which the requests send back
 // even where the text shown cannot stand for them exactly.
 constexpr int kNameBytesRole = Qt::UserRole;
@@ -33,6 +36,7 @@ constexpr int kNameBytesRole = Qt::UserRole;
 constexpr int kSizeBytesRole = Qt::UserRole;
 constexpr const char* kListBeingRead = "正在读取目录......";
 constexpr const char* kListIncomplete = "目录读取不完整，请重新刷新目录！";
+constexpr const char* kListTimedOut = "读取目录超时，接收机没有应答！请重新刷新目录。";
 constexpr const char* kStaticModeRefusal = "接收机处于静态模式，请设置为其他模式再删除文件!";
 
 }  // namespace
@@ -50,26 +54,29 @@ void TForm1::ClearFileGrid()
 
 void TForm1::RequestFileList()
 {
-    if (!portOpenOrSay("串口没有打开！"))
+    if (!portOpenOrSay("串口没有打开！")) {
+        FileList.End(false);
         return;
-    writeToReceiver(ListRequest(FileEntryCount));
+    }
+    writeToReceiver(ListRequest(FileList.EntryCount()));
+    FileList.Asked(platform::tickCount());
+    FileListClock->start(kFileListClockMs);
 }
 
-void TForm1::AddFileEntries(const std::vector<DirectoryEntry>& entries)
+void TForm1::AddFileEntries(const std::vector<DirectoryEntry>& entries, unsigned firstIndex)
 {
+    unsigned index = firstIndex;
     for (const DirectoryEntry& entry : entries) {
-        if (FileEntryCount >= kMostListedEntries)
-            return;
-        if (FileEntryCount >= kEntriesBeforeGrowing)
-            StringGrid1->setRowCount(static_cast<int>(FileEntryCount) + 2);
-        const int row = static_cast<int>(FileEntryCount) + 1;
+        if (index >= kEntriesBeforeGrowing)
+            StringGrid1->setRowCount(static_cast<int>(index) + 2);
+        const int row = static_cast<int>(index) + 1;
         StringGrid1->SetCells(0, row, QString::number(row));
         StringGrid1->SetCells(kNameColumn, row, platform::fromGbk(entry.name));
         StringGrid1->item(row, kNameColumn)->setData(kNameBytesRole, QByteArray(entry.name.data(), qsizetype(entry.name.size())));
         StringGrid1->SetCells(kSizeColumn, row, qtText(SizeText(entry.size)));
         StringGrid1->item(row, kSizeColumn)->setData(kSizeBytesRole, QVariant::fromValue(entry.size));
         StringGrid1->SetCells(kCreationColumn, row, qtText(CreationText(entry.date, entry.time)));
-        ++FileEntryCount;
+        ++index;
     }
 }
 
@@ -114,11 +121,13 @@ void TForm1::sayFileListBeingRead()
     Label1->repaint();
 }
 
+// A read that replaces one still owed a page asks once that page has come
+// or been given up, so no page of the one is taken for the other's.
 void TForm1::listFilesAfresh()
 {
-    FileEntryCount = 0;
     ClearFileGrid();
-    RequestFileList();
+    if (FileList.Begin(platform::tickCount()))
+        RequestFileList();
 }
 
 void TForm1::StringGrid1Click()
@@ -171,15 +180,17 @@ void TForm1::Button9Click()
     const std::size_t awaited = release_.refusesDeleteInStaticMode ? kStatusBytesAfterHead : 0;
     const std::optional<AnsiString> answer = awaitReplyUnderHourglass(FormatRequest(), "$$FD", awaited, kFormatDeadlineMs);
     const std::optional<DeleteReply> reply = answer ? ReadDeleteReply(*answer, 0) : std::nullopt;
-    const bool refused = reply && refusedInStaticMode(*reply);
-    // A refused format leaves every file on the receiver, so the list stays.
-    if (!refused)
+    const bool formatted = reply && !refusedInStaticMode(*reply);
+    // A list being read is over either way; only a store known to be empty
+    // empties the grid. A refused format left every file on the receiver,
+    // and without an answer nothing is known of the store, so the user is
+    // not told it is empty either.
+    FileList.End(formatted);
+    if (formatted)
         ClearFileGrid();
-    // Without an answer nothing is known of the store, so the user is not
-    // told it is empty.
-    const char* const outcome = refused  ? kStaticModeRefusal
-                                : answer ? "格式化完毕！"
-                                         : "格式化超时，接收机没有应答！请刷新目录查看。";
+    const char* const outcome = formatted ? "格式化完毕！"
+                                : answer  ? kStaticModeRefusal
+                                          : "格式化超时，接收机没有应答！请刷新目录查看。";
     platform::dialogs().ShowMessage(outcome);
     Label1->setText(qtText(outcome));
 }
@@ -220,27 +231,53 @@ void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
         sayFileListBeingRead();
         listFilesAfresh();
     } else if (const auto page = ReadListPage(package, offset)) {
-        showFileListPage(*page);
+        showFileListStep(FileList.TakePage(*page));
     }
+}
+
+void TForm1::showFileListStep(const FileListRead::Step& step)
+{
+    AddFileEntries(step.entries, step.firstIndex);
+    if (step.askForPage)
+        RequestFileList();
+    if (step.state)
+        sayFileListState(*step.state);
+    if (!FileList.AnswerOwed())
+        FileListClock->stop();
 }
 
 // The list is told refreshed only by the page that ends it with every entry
 // it announced; until then the status line says it is being read.
-void TForm1::showFileListPage(const ListPage& page)
+void TForm1::sayFileListState(FileListRead::State state)
 {
-    AddFileEntries(page.entries);
-    if (FileEntryCount >= kMostListedEntries) {
+    using State = FileListRead::State;
+    switch (state) {
+    case State::Reading:
+    case State::Idle:
+        return;
+    case State::Listed:
+        Label1->setText(qtText("已经刷新目录！"));
+        return;
+    case State::Capped:
         Label1->setText(qtText("已经刷新目录！只显示前256个文件！"));
-    } else if (page.length >= kFullPageLength) {
-        // The next page starts after the entries that came, so one cut
-        // short loses none.
-        RequestFileList();
-    } else if (!page.Whole()) {
-        Label1->setText(qtText(kListIncomplete));
-    } else if (page.length == 0 && FileEntryCount == 0) {
+        return;
+    case State::NoFiles:
         Label1->setText(qtText("没有记录文件！"));
         platform::dialogs().ShowMessage("没有记录文件！");
-    } else {
-        Label1->setText(qtText("已经刷新目录！"));
+        return;
+    case State::Incomplete:
+        Label1->setText(qtText(kListIncomplete));
+        return;
+    case State::TimedOut:
+        // A command that took the status line since (a download, an
+        // upgrade) keeps its text there.
+        if (Label1->text() == qtText(kListBeingRead))
+            Label1->setText(qtText(kListTimedOut));
+        return;
     }
+}
+
+void TForm1::lookAtFileListClock()
+{
+    showFileListStep(FileList.Look(platform::tickCount()));
 }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -56,6 +57,8 @@ void TForm1::setUpStaticGroup()
     new GridMouseRows(
         StringGrid1, [this](int row) { GrdSheetMouseDown(row); }, [this](int row) { GrdSheetMouseUp(row); });
     Timer2Routes.emplace_back([this] { tickDownload(); });
+    FileListClock = new QTimer(this);
+    connect(FileListClock, &QTimer::timeout, this, &TForm1::lookAtFileListClock);
     for (QPushButton* store : {Button35, Button36})
         store->setVisible(release_.hasStoreButtons);
 

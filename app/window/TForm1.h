@@ -6,6 +6,7 @@
 #include "app/link/PolledExchange.h"
 #include "app/link/PackagingOffWhileWaiting.h"
 #include "app/static/StaticDownload.h"
+#include "app/static/FileListRead.h"
 #include "app/static/StaticDownloadSession.h"
 #include "app/static/StaticFileList.h"
 #include "app/upgrade/FirmwareUpgradeSession.h"
@@ -146,10 +147,10 @@ public:
     void Edit2Change();
     void Edit3Change();
     void ClearFileGrid();
-    // Asks for the page of the file list from the entry count on.
+    // Asks for the page of the file list from the read's entry count on.
     void RequestFileList();
-    // Adds the entries below those shown, up to kMostListedEntries in all.
-    void AddFileEntries(const std::vector<StaticFileList::DirectoryEntry>& entries);
+    // Shows the entries from list index firstIndex on, growing the grid.
+    void AddFileEntries(const std::vector<StaticFileList::DirectoryEntry>& entries, unsigned firstIndex);
     // Refresh, delete the selected files, format, store on SD card / in memory.
     void Button7Click();  // "刷新目录"
     void StringGrid1Click();
@@ -176,8 +177,8 @@ public:
     void DisableButtons();
     void EnableButtons();
 
-    // Entries shown in the grid; the next page starts there.
-    unsigned FileEntryCount = 0;
+    // The file list being read into the grid, and the request it is owed.
+    FileListRead FileList;
     // Top and bottom row of the grid's selection (0 before the first).
     int SelectedTopRow = 0;
     int SelectedBottomRow = 0;
@@ -313,7 +314,9 @@ private:
     // A delete or format answer that this release takes as the static-mode refusal.
     bool refusedInStaticMode(const StaticFileList::DeleteReply& reply) const;
     void handleFileListFrame(std::string_view package, std::size_t offset);
-    void showFileListPage(const StaticFileList::ListPage& page);
+    void showFileListStep(const FileListRead::Step& step);
+    void sayFileListState(FileListRead::State state);
+    void lookAtFileListClock();
     void sayFileListBeingRead();
     // A paging cycle from the first entry, into the emptied grid.
     void listFilesAfresh();
@@ -356,6 +359,9 @@ private:
     // Back to idle: no start frames, the file closed, the window and the
     // line as before the upgrade.
     void endUpgrade();
+
+    // Runs while a list page is owed, so one never answered is given up.
+    QTimer* FileListClock = nullptr;
 
     // Off from a download's start or a reply taken until the next request.
     std::optional<PackagingOffWhileWaiting> DownloadPackagingOff;

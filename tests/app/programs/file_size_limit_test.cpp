@@ -145,7 +145,7 @@ protected:
         form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(comName));
         form.Button1->click();
         form.Button7->click();
-        runEventLoopUntil([&] { return form.FileEntryCount == 1; });
+        runEventLoopUntil([&] { return form.FileList.EntryCount() == 1; });
         clickCell(*form.StringGrid1, 1, 1);
         form.Button_Load->click();
         form.Button_Startload->click();

@@ -35,7 +35,7 @@ protected:
         form.show();
         openQuietly(form);
         form.Button7Click();
-        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == count; }));
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == count; }));
     }
 
     // The cell as drawn now, and its same pixels once its column is very wide;

@@ -71,7 +71,7 @@ protected:
         sim.waitForReceived([](const std::string& bytes) { return bytes.find("$$SH") != std::string::npos; },
                             std::chrono::seconds(10));
         form.Button7Click();
-        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == files; }));
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == files; }));
         runEventLoopUntil([] { return false; }, std::chrono::milliseconds(200));
         drag(form, 1, 1);
         dialogs.messages.clear();
@@ -200,7 +200,7 @@ TEST_F(StaticDownloadWindowTest, AReceiverUnpluggedDuringTheDownloadEndsItAndRel
     form.show();
     open(form);
     form.Button7Click();
-    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 1; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 1; }));
     drag(form, 1, 1);
     choosePath(form);
     form.Button_Startload->click();

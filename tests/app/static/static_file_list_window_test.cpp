@@ -23,6 +23,8 @@ using receiver_sim::StoredFile;
 
 const std::string kBeingRead = "正在读取目录......";
 const std::string kIncomplete = "目录读取不完整，请重新刷新目录！";
+const std::string kListed = "已经刷新目录！";
+const std::string kTimedOut = "读取目录超时，接收机没有应答！请重新刷新目录。";
 const std::string kStaticModeRefusal = "接收机处于静态模式，请设置为其他模式再删除文件!";
 
 std::string listRequest(unsigned index)
@@ -46,7 +48,7 @@ protected:
     void refresh(TForm1& form, unsigned count)
     {
         form.Button7Click();
-        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == count; }));
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == count; }));
         runEventLoopUntil([] { return false; }, std::chrono::milliseconds(200));
     }
 
@@ -56,6 +58,8 @@ protected:
         form.StringGrid1->clearSelection();
         form.StringGrid1->setRangeSelected({top, 0, bottom, 3}, true);
     }
+
+    void expectOverlappingReadsEndAsOneRead(const Release& release);
 };
 
 TEST_F(StaticFileListWindowTest, RefreshPagesThroughTheListAndDecodesTheEntries)
@@ -121,13 +125,13 @@ TEST_F(StaticFileListWindowTest, MoreThan256FilesListTheFirst256OnceAndSayItInBo
         for (unsigned index = 0; index < 256; index += 8)
             pages += listRequest(index);
         EXPECT_EQ(sim.received(), pages) << "each page asked for once";
-        EXPECT_EQ(form.FileEntryCount, 256u);
+        EXPECT_EQ(form.FileList.EntryCount(), 256u);
         EXPECT_EQ(form.StringGrid1->RowCount(), 257);
         EXPECT_EQ(form.StringGrid1->Cells(1, 256), "F0000255.DAT");
         EXPECT_EQ(form.Label1->text(), u("已经刷新目录！只显示前256个文件！"));
 
         form.DispatchPackage(dollarFrame("FM", std::string(256, 'A')));
-        EXPECT_EQ(form.FileEntryCount, 256u) << "a stray page adds nothing";
+        EXPECT_EQ(form.FileList.EntryCount(), 256u) << "a stray page adds nothing";
     }
 }
 
@@ -157,14 +161,128 @@ TEST_F(StaticFileListWindowTest, TheListIsToldRefreshedOnlyWhenItsLastPageCameWh
             sim.staticStore().setListFault(c.fault);
             form.Button7Click();
             EXPECT_EQ(form.Label1->text(), u(kBeingRead)) << "from the click on";
-            ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == c.listed; }));
+            ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == c.listed; }));
             runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
-            EXPECT_EQ(form.FileEntryCount, c.listed);
+            EXPECT_EQ(form.FileList.EntryCount(), c.listed);
             EXPECT_EQ(form.StringGrid1->Cells(1, 1), c.listed == 0 ? "" : "F1000000.DAT");
             EXPECT_EQ(form.Label1->text(), u(c.status));
             EXPECT_TRUE(dialogs.texts().empty());
         }
     }
+}
+
+// Whatever meets a list being read (a second click, a slow receiver, a page
+// answered late or never, a format, a delete), the grid ends holding one read
+// of the store: each file once, in the receiver's order, from row 1.
+void StaticFileListWindowTest::expectOverlappingReadsEndAsOneRead(const Release& release)
+{
+    using namespace std::chrono_literals;
+    const auto click = [](TForm1& form) { form.Button7Click(); };
+    const auto after = [](std::chrono::milliseconds pause) {
+        return [pause](TForm1& form) {
+            runEventLoopUntil([] { return false; }, pause);
+            form.Button7Click();
+        };
+    };
+    const auto onceListed = [](std::function<void(TForm1&)> act) {
+        return [act](TForm1& form) {
+            ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 8; }));
+            act(form);
+        };
+    };
+    const ListFault lateSecondPage{ListFault::Kind::Late, 8, 1500ms, true};
+    const struct {
+        const char* what;
+        std::optional<ListFault> fault;
+        std::chrono::milliseconds pageDelay;  // of every page, answered in order
+        bool tenfoldTicks;                    // the read's deadline passes ten times sooner
+        std::function<void(TForm1&)> act;     // after the first click on 刷新目录
+        std::chrono::milliseconds settle;     // until every page owed has come
+        std::string status;
+    } cases[] = {
+        {"a double-click", std::nullopt, 0ms, false, click, 300ms, kListed},
+        {"a second click 0.15 s later", std::nullopt, 0ms, false, after(150ms), 300ms, kListed},
+        {"a second click 0.3 s later, each page 0.6 s late", std::nullopt, 600ms, false, after(300ms), 1500ms,
+         kListed},
+        {"a second click while the second page is late", lateSecondPage, 0ms, false, onceListed(click), 300ms,
+         kListed},
+        {"a second click while the second page is later than its deadline",
+         ListFault{ListFault::Kind::Late, 8, 1500ms, true}, 0ms, true, onceListed(click), 1500ms, kListed},
+        {"a second click 6 s after the second page went unanswered", ListFault{ListFault::Kind::Silent, 8, 0ms, true},
+         0ms, true,
+         onceListed([](TForm1& form) {
+             ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u(kTimedOut); }));
+             runEventLoopUntil([] { return false; }, 600ms);
+             form.Button7Click();
+         }),
+         300ms, kListed},
+        {"a format while the second page is late", lateSecondPage, 0ms, false,
+         onceListed([](TForm1& form) { form.Button9Click(); }), 1500ms, "格式化完毕！"},
+        {"a delete while the second page is late", lateSecondPage, 0ms, false, onceListed([](TForm1& form) {
+             selectRows(form, 1, 1);
+             form.Button8Click();
+         }),
+         300ms, kListed},
+    };
+    TForm1 form(release);
+    openQuietly(form);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.staticStore().setFiles(files(19));
+        sim.staticStore().setListFault(c.fault);
+        sim.clearFaults();
+        if (c.pageDelay > 0ms)
+            sim.setFault("$$FM", {.delay = c.pageDelay});
+        std::optional<testsupport::TickSourceInstalled> ticks;
+        if (c.tenfoldTicks)
+            ticks.emplace(testsupport::tenfoldTickSource);
+        form.Button7Click();
+        c.act(form);
+        // What the receiver holds once a delete or format it was sent took effect.
+        const auto listedNow = [&] { return c.status == kListed ? unsigned(sim.staticStore().files().size()) : 0u; };
+        ASSERT_TRUE(runEventLoopUntil(
+            [&] { return form.Label1->text() == u(c.status) && form.FileList.EntryCount() == listedNow(); }));
+        runEventLoopUntil([] { return false; }, c.settle);
+        const std::vector<StoredFile> stored = sim.staticStore().files();
+        const unsigned listed = listedNow();
+        EXPECT_EQ(form.Label1->text(), u(c.status));
+        EXPECT_EQ(form.FileList.EntryCount(), listed);
+        EXPECT_EQ(form.StringGrid1->RowCount(), std::max(15, static_cast<int>(listed) + 1));
+        for (unsigned row = 1; row <= std::max<unsigned>(listed, 14); ++row) {
+            const std::string name = row <= listed ? stored[row - 1].name + ".DAT" : "";
+            ASSERT_EQ(form.StringGrid1->Cells(1, static_cast<int>(row)), QString::fromStdString(name)) << "row " << row;
+        }
+        dialogs.messages.clear();
+    }
+}
+
+TEST_F(StaticFileListWindowTest, AListMetByAnotherReadAFormatOrADeleteEndsAsOneReadOfTheStore)
+{
+    expectOverlappingReadsEndAsOneRead(Release::current());
+}
+
+TEST_F(StaticFileListWindowTest, AListMetByAnotherReadAFormatOrADeleteEndsAsOneReadOfTheStoreInTheEarlierRelease)
+{
+    expectOverlappingReadsEndAsOneRead(Release::earlier());
+}
+
+// A list given up tells it only over its own "being read": a command that
+// wrote the status line since keeps its text there.
+TEST_F(StaticFileListWindowTest, AListGivenUpLeavesTheTextOfACommandGivenSince)
+{
+    sim.staticStore().setFiles(files(19));
+    sim.staticStore().setListFault(ListFault{ListFault::Kind::Silent, 8, {}, true});
+    testsupport::TickSourceInstalled quickerDeadline(testsupport::tenfoldTickSource);
+    TForm1 form(Release::current());
+    openQuietly(form);
+    form.Button7Click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 8; }));
+    form.Button5Click();
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.Where() == FileListRead::State::TimedOut; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u("已读取设置参数！"); }));
+    runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(form.Label1->text(), u("已读取设置参数！"));
+    EXPECT_EQ(form.FileList.EntryCount(), 8u);
 }
 
 TEST_F(StaticFileListWindowTest, AnEmptyListIsToldOnlyWhenTheGridIsEmpty)
@@ -178,8 +296,12 @@ TEST_F(StaticFileListWindowTest, AnEmptyListIsToldOnlyWhenTheGridIsEmpty)
     EXPECT_EQ(form.Label1->text(), u("没有记录文件！"));
 
     dialogs.messages.clear();
-    form.DispatchPackage("$GPGGA,1*00\r\n" + dollarFrame("FM", std::string(32, 'A')) + dollarFrame("FM", ""));
-    EXPECT_EQ(form.FileEntryCount, 1u) << "a list frame behind text is still read";
+    sim.setFault("$$FM", {.silent = true});
+    form.Button7Click();
+    form.DispatchPackage("$GPGGA,1*00\r\n" + dollarFrame("FM", std::string(32, 'A')));
+    EXPECT_EQ(form.FileList.EntryCount(), 1u) << "a list frame behind text is still read";
+    EXPECT_EQ(form.Label1->text(), u("已经刷新目录！"));
+    form.DispatchPackage(dollarFrame("FM", ""));
     EXPECT_TRUE(dialogs.texts().empty()) << "an empty page after entries says nothing";
 }
 
@@ -199,7 +321,7 @@ TEST_F(StaticFileListWindowTest, DeletingSendsTheSelectedBaseNamesAndListsAgain)
     const std::string deleteFrame = dollarFrame("FD", "F1000001F1000002");
     EXPECT_EQ(receivedAtLeast(kStopOutput.size() + deleteFrame.size()).substr(0, kStopOutput.size() + deleteFrame.size()),
               kStopOutput + deleteFrame);
-    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2 && form.FileEntryCount == 38; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2 && form.FileList.EntryCount() == 38; }));
     EXPECT_EQ(dialogs.texts()[1], "删除完毕！");
     EXPECT_EQ(form.StringGrid1->Cells(1, 2), "F1000003.DAT");
 
@@ -208,7 +330,7 @@ TEST_F(StaticFileListWindowTest, DeletingSendsTheSelectedBaseNamesAndListsAgain)
     form.Button8Click();
     const std::string frame = receivedAtLeast(kStopOutput.size() + 241).substr(kStopOutput.size());
     EXPECT_EQ(frame.size(), 9u + 232u) << "29 rows go in one frame";
-    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 9; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 9; }));
 
     // The list that a delete asks for is told as a refresh's is.
     sim.staticStore().setFiles(files(19));
@@ -217,7 +339,7 @@ TEST_F(StaticFileListWindowTest, DeletingSendsTheSelectedBaseNamesAndListsAgain)
     dialogs.messages.clear();
     selectRows(form, 1, 1);
     form.Button8Click();
-    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2 && form.FileEntryCount == 8; }));
+    ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2 && form.FileList.EntryCount() == 8; }));
     EXPECT_EQ(dialogs.texts()[1], "删除完毕！");
     runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(form.Label1->text(), u(kBeingRead)) << "the second page never came";
@@ -249,7 +371,7 @@ TEST_F(StaticFileListWindowTest, DeletingIsRefusedWithoutAFileAndByAReceiverInSt
     form.Button8Click();
     ASSERT_TRUE(runEventLoopUntil([&] { return dialogs.texts().size() == 2; }));
     EXPECT_EQ(dialogs.texts()[1], kStaticModeRefusal);
-    EXPECT_EQ(form.FileEntryCount, 3u) << "the grid stays";
+    EXPECT_EQ(form.FileList.EntryCount(), 3u) << "the grid stays";
 
     // The earlier release knows no refusal: any status is done.
     TForm1 earlier(Release::earlier());
@@ -309,8 +431,9 @@ TEST_F(StaticFileListWindowTest, FormatPollsForItsAnswerAndTellsAnUnansweredOneF
 }
 
 // Release 1.4.2 reads the format answer's status: a receiver in static mode
-// refuses and keeps its files. Release 1.3.6 knows no refusal.
-TEST_F(StaticFileListWindowTest, AFormatIsDoneOnlyWhenItsAnswerSaysSo)
+// refuses and keeps its files. Release 1.3.6 knows no refusal. Only a format
+// told done empties the list; after a time-out nothing is known of the store.
+TEST_F(StaticFileListWindowTest, AFormatIsDoneOnlyWhenItsAnswerSaysSoAndOnlyThenEmptiesTheList)
 {
     const std::string timedOut = "格式化超时，接收机没有应答！请刷新目录查看。";
     const struct {
@@ -341,8 +464,9 @@ TEST_F(StaticFileListWindowTest, AFormatIsDoneOnlyWhenItsAnswerSaysSo)
         EXPECT_EQ(form.Label1->text(), u(c.outcome));
         EXPECT_EQ(sim.staticStore().files().size(), 3u);
         EXPECT_TRUE(form.ZelCommDevice1->fGetUsePackage());
-        if (c.outcome == kStaticModeRefusal)
-            EXPECT_EQ(form.StringGrid1->Cells(1, 3), "F1000002.DAT") << "the list stays";
+        const bool done = c.outcome == "格式化完毕！";
+        EXPECT_EQ(form.StringGrid1->Cells(1, 3), done ? "" : "F1000002.DAT") << "only a done format empties the list";
+        EXPECT_EQ(form.FileList.EntryCount(), done ? 0u : 3u);
         sim.clearFaults();
     }
 }

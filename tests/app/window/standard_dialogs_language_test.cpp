@@ -98,7 +98,7 @@ protected:
         form.show();
         openQuietly(form);
         form.Button7Click();
-        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileEntryCount == 1; }));
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 1; }));
         clickCell(*form.StringGrid1, 1, 1);
         dialogs.fileAnswers = {(folder.path() / "x.dat").string()};
         form.Button_LoadClick();
