@@ -34,4 +34,22 @@ inline std::uint32_t tenfoldTickSource()
     return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() * 10);
 }
 
+// The real clock, moved forward by skipAhead: a test lets a deadline pass at
+// the moment it chooses, however slow the machine.
+inline std::atomic<std::uint32_t>& skippedMs()
+{
+    static std::atomic<std::uint32_t> skipped{0};
+    return skipped;
+}
+
+inline std::uint32_t skippableTickSource()
+{
+    return platform::realTickCount() + skippedMs().load();
+}
+
+inline void skipAhead(std::uint32_t ms)
+{
+    skippedMs() += ms;
+}
+
 }  // namespace testsupport

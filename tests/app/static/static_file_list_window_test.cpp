@@ -152,6 +152,7 @@ TEST_F(StaticFileListWindowTest, TheListIsToldRefreshedOnlyWhenItsLastPageCameWh
         {"the last page ends after one of its three entries", ListFault{ListFault::Kind::FirstEntryOnly, 16}, 17,
          kIncomplete},
     };
+    testsupport::TickSourceInstalled ticks(testsupport::skippableTickSource);
     for (const Release* release : {&Release::current(), &Release::earlier()}) {
         SCOPED_TRACE(release->version);
         TForm1 form(*release);
@@ -159,6 +160,8 @@ TEST_F(StaticFileListWindowTest, TheListIsToldRefreshedOnlyWhenItsLastPageCameWh
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             sim.staticStore().setListFault(c.fault);
+            // A page the case before left unanswered is given up at once.
+            testsupport::skipAhead(FileListRead::kAnswerDeadlineMs + 1);
             form.Button7Click();
             EXPECT_EQ(form.Label1->text(), u(kBeingRead)) << "from the click on";
             ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == c.listed; }));
@@ -190,40 +193,43 @@ void StaticFileListWindowTest::expectOverlappingReadsEndAsOneRead(const Release&
             act(form);
         };
     };
+    // Time jumps past the deadline of the page owed, then the user clicks.
+    const auto pastItsDeadline = [](std::uint32_t ms, std::function<void(TForm1&)> act) {
+        return [ms, act](TForm1& form) {
+            testsupport::skipAhead(ms);
+            act(form);
+        };
+    };
     const ListFault lateSecondPage{ListFault::Kind::Late, 8, 1500ms, true};
     const struct {
         const char* what;
         std::optional<ListFault> fault;
         std::chrono::milliseconds pageDelay;  // of every page, answered in order
-        bool tenfoldTicks;                    // the read's deadline passes ten times sooner
         std::function<void(TForm1&)> act;     // after the first click on 刷新目录
         std::chrono::milliseconds settle;     // until every page owed has come
         std::string status;
     } cases[] = {
-        {"a double-click", std::nullopt, 0ms, false, click, 300ms, kListed},
-        {"a second click 0.15 s later", std::nullopt, 0ms, false, after(150ms), 300ms, kListed},
-        {"a second click 0.3 s later, each page 0.6 s late", std::nullopt, 600ms, false, after(300ms), 1500ms,
-         kListed},
-        {"a second click while the second page is late", lateSecondPage, 0ms, false, onceListed(click), 300ms,
-         kListed},
-        {"a second click while the second page is later than its deadline",
-         ListFault{ListFault::Kind::Late, 8, 1500ms, true}, 0ms, true, onceListed(click), 1500ms, kListed},
+        {"a double-click", std::nullopt, 0ms, click, 300ms, kListed},
+        {"a second click 0.15 s later", std::nullopt, 0ms, after(150ms), 300ms, kListed},
+        {"a second click 0.3 s later, each page 0.6 s late", std::nullopt, 600ms, after(300ms), 1500ms, kListed},
+        {"a second click while the second page is late", lateSecondPage, 0ms, onceListed(click), 300ms, kListed},
+        {"a second click while the second page is later than its deadline", lateSecondPage, 0ms,
+         onceListed(pastItsDeadline(5000, click)), 1500ms, kListed},
         {"a second click 6 s after the second page went unanswered", ListFault{ListFault::Kind::Silent, 8, 0ms, true},
-         0ms, true,
-         onceListed([](TForm1& form) {
+         0ms, onceListed(pastItsDeadline(6000, [](TForm1& form) {
              ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u(kTimedOut); }));
-             runEventLoopUntil([] { return false; }, 600ms);
              form.Button7Click();
-         }),
+         })),
          300ms, kListed},
-        {"a format while the second page is late", lateSecondPage, 0ms, false,
+        {"a format while the second page is late", lateSecondPage, 0ms,
          onceListed([](TForm1& form) { form.Button9Click(); }), 1500ms, "格式化完毕！"},
-        {"a delete while the second page is late", lateSecondPage, 0ms, false, onceListed([](TForm1& form) {
+        {"a delete while the second page is late", lateSecondPage, 0ms, onceListed([](TForm1& form) {
              selectRows(form, 1, 1);
              form.Button8Click();
          }),
          300ms, kListed},
     };
+    testsupport::TickSourceInstalled ticks(testsupport::skippableTickSource);
     TForm1 form(release);
     openQuietly(form);
     for (const auto& c : cases) {
@@ -233,9 +239,6 @@ void StaticFileListWindowTest::expectOverlappingReadsEndAsOneRead(const Release&
         sim.clearFaults();
         if (c.pageDelay > 0ms)
             sim.setFault("$$FM", {.delay = c.pageDelay});
-        std::optional<testsupport::TickSourceInstalled> ticks;
-        if (c.tenfoldTicks)
-            ticks.emplace(testsupport::tenfoldTickSource);
         form.Button7Click();
         c.act(form);
         // What the receiver holds once a delete or format it was sent took effect.
@@ -272,12 +275,13 @@ TEST_F(StaticFileListWindowTest, AListGivenUpLeavesTheTextOfACommandGivenSince)
 {
     sim.staticStore().setFiles(files(19));
     sim.staticStore().setListFault(ListFault{ListFault::Kind::Silent, 8, {}, true});
-    testsupport::TickSourceInstalled quickerDeadline(testsupport::tenfoldTickSource);
+    testsupport::TickSourceInstalled ticks(testsupport::skippableTickSource);
     TForm1 form(Release::current());
     openQuietly(form);
     form.Button7Click();
     ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 8; }));
     form.Button5Click();
+    testsupport::skipAhead(5000);
     ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.Where() == FileListRead::State::TimedOut; }));
     ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u("已读取设置参数！"); }));
     runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
