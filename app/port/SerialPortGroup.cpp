@@ -79,6 +79,8 @@ void TForm1::openPort()
 void TForm1::closePort()
 {
     ZelCommDevice1->fSetActive(false);
+    // No page of a list being read can come any more, and none is asked for.
+    FileList.End(false);
     Button1->setText(qtText("打开串口"));
     Label1->setText(qtText("已关闭串口!"));
     ComboBox1->setEnabled(true);

@@ -289,6 +289,30 @@ TEST_F(StaticFileListWindowTest, AListGivenUpLeavesTheTextOfACommandGivenSince)
     EXPECT_EQ(form.FileList.EntryCount(), 8u);
 }
 
+// A read waiting to ask for its first page ends with the port: nothing is
+// asked of a closed port once the page owed before is given up.
+TEST_F(StaticFileListWindowTest, ClosingThePortEndsAListBeingRead)
+{
+    sim.staticStore().setFiles(files(19));
+    testsupport::TickSourceInstalled ticks(testsupport::skippableTickSource);
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        sim.staticStore().setListFault(ListFault{ListFault::Kind::Silent, 8, {}, true});
+        TForm1 form(*release);
+        openQuietly(form);
+        form.Button7Click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 8; }));
+        form.Button7Click();
+        form.Button1Click();
+        testsupport::skipAhead(FileListRead::kAnswerDeadlineMs + 1);
+        ASSERT_TRUE(runEventLoopUntil([&] { return !form.FileList.AnswerOwed(); }));
+        runEventLoopUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_EQ(form.Label1->text(), u("已关闭串口!"));
+        EXPECT_TRUE(dialogs.texts().empty()) << "no request to a closed port";
+        EXPECT_EQ(form.FileList.Where(), FileListRead::State::Idle);
+    }
+}
+
 TEST_F(StaticFileListWindowTest, AnEmptyListIsToldOnlyWhenTheGridIsEmpty)
 {
     sim.staticStore().setFiles({});
