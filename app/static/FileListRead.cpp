@@ -39,22 +39,25 @@ FileListRead::Step FileListRead::TakePage(const ListPage& page)
 {
     if (!owed_)
         return {};
-    const bool forCurrentRead = owed_->forCurrentRead;
-    owed_.reset();
-    return forCurrentRead ? pageOfCurrentRead(page) : firstRequestIfWaiting();
+    return settleOwed() ? pageOfCurrentRead(page) : firstRequestIfWaiting();
 }
 
 FileListRead::Step FileListRead::Look(std::uint32_t now)
 {
     if (!owed_ || !overdue(now))
         return {};
-    const bool forCurrentRead = owed_->forCurrentRead;
-    owed_.reset();
-    if (!forCurrentRead)
+    if (!settleOwed())
         return firstRequestIfWaiting();
     Step step;
     finish(State::TimedOut, step);
     return step;
+}
+
+bool FileListRead::settleOwed()
+{
+    const bool forCurrentRead = owed_->forCurrentRead;
+    owed_.reset();
+    return forCurrentRead;
 }
 
 bool FileListRead::overdue(std::uint32_t now) const

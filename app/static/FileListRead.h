@@ -71,6 +71,8 @@ private:
     };
 
     bool overdue(std::uint32_t now) const;
+    // The answer owed is no longer awaited: true when it was the current read's.
+    bool settleOwed();
     Step pageOfCurrentRead(const StaticFileList::ListPage& page);
     Step firstRequestIfWaiting();
     void finish(State state, Step& step);
