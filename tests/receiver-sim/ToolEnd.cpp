@@ -59,6 +59,16 @@ std::string ToolEnd::readAtLeast(std::size_t count, std::chrono::milliseconds ti
     return readUntil([count](const std::string& bytes) { return bytes.size() >= count; }, timeout);
 }
 
+std::string ToolEnd::readOnce(std::chrono::milliseconds timeout)
+{
+    pollfd fd{fd_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(timeout.count())) <= 0)
+        return {};
+    char buffer[4096];
+    const ssize_t count = read(fd_, buffer, sizeof buffer);
+    return count > 0 ? std::string(buffer, static_cast<std::size_t>(count)) : std::string();
+}
+
 std::size_t ToolEnd::waiting() const
 {
     int count = 0;

@@ -21,6 +21,9 @@ public:
     std::string readUntil(const std::function<bool(const std::string&)>& done,
                           std::chrono::milliseconds timeout = 10s);
     std::string readAtLeast(std::size_t count, std::chrono::milliseconds timeout = 10s);
+    // The bytes of one read() once there are any: one write of the
+    // receiver's, or more when they came before the read.
+    std::string readOnce(std::chrono::milliseconds timeout = 10s);
     // Bytes waiting to be read right now.
     std::size_t waiting() const;
     // Sets the line's baud rate (19200 or 115200), as the tool does.

@@ -12,6 +12,9 @@ using namespace receiver_sim;
 using namespace receiver_sim_test;
 using Clock = std::chrono::steady_clock;
 
+constexpr JoinNext kInFront{JoinNext::Place::InFront};
+constexpr JoinNext kBehind{JoinNext::Place::Behind};
+
 std::string request(std::string_view type, std::string_view data = "")
 {
     return dollarFrame(type, data);
@@ -144,6 +147,53 @@ TEST_F(ListFaultTest, AOneShotFaultSpoilsOnlyTheFirstRequestAtItsIndex)
     EXPECT_EQ(dollarDataLength(exchange(secondPage)), 96u) << "asked for again, the page comes";
 }
 
+TEST_F(ListFaultTest, AJoinedPageGoesOutInOneWriteWithTheNextAnswer)
+{
+    const std::string page = exchange(firstPage);
+    const std::string deleteRequest = request("FD", "NOSUCH  ");
+    const std::string deleted = dollarFrame("FD", std::string(1, '\0'));
+    const struct {
+        const char* what;
+        JoinNext join;
+        std::string before;
+        std::string next;
+        std::string write;
+    } cases[] = {
+        {"behind the delete's answer", kBehind, "", deleteRequest, deleted + page},
+        {"in front of the delete's answer", kInFront, "", deleteRequest, page + deleted},
+        {"in front of a download's block", kInFront, request("Ft", "FILE0010"), request("Ft"),
+         page + dollarFrame("Ft", file("FILE0010", 10).content)},
+        {"behind the radio's table", kBehind, "", radioFrame('c', ""), radioTableReply(defaultRadioTable()) + page},
+    };
+    for (const auto& c : cases) {
+        store.setListFault(ListFault{.kind = ListFault::Kind::Joined, .atIndex = 0, .join = c.join});
+        if (!c.before.empty())
+            exchange(c.before);
+        tool.write(firstPage);
+        tool.write(c.next);
+        EXPECT_EQ(tool.readOnce(), c.write) << c.what;
+    }
+}
+
+TEST_F(ListFaultTest, AJoinedPageIsOwedUntilTheNextWriteHoweverLateThatComes)
+{
+    const std::string page = exchange(firstPage);
+    const std::string deleted = dollarFrame("FD", std::string(1, '\0'));
+    store.setListFault(ListFault{.kind = ListFault::Kind::Joined, .atIndex = 0, .once = true, .join = kInFront});
+    tool.write(firstPage);
+    EXPECT_EQ(tool.readAtLeast(1, 1500ms), "") << "owed, not sent";
+    tool.write(request("FD", "NOSUCH  "));
+    EXPECT_EQ(tool.readOnce(), page + deleted);
+    EXPECT_EQ(exchange(firstPage), page) << "a one-shot fault is used up";
+
+    store.setListFault(ListFault{.kind = ListFault::Kind::Joined, .atIndex = 0, .delay = 500ms, .join = kBehind});
+    tool.write(firstPage + request("FD", "NOSUCH  "));
+    EXPECT_EQ(tool.readOnce(), deleted) << "the delete's answer does not wait for a late page";
+    EXPECT_EQ(tool.readAtLeast(1, 2000ms), "") << "late, then owed";
+    tool.write(request("FJ"));
+    EXPECT_EQ(tool.readOnce(), dollarFrame("FJ", std::string("\x01\x0C", 2)) + page);
+}
+
 TEST_F(StaticStoreOnPty, DeletesByBaseNameFormatsLateAndRefusesInStaticMode)
 {
     store.setFiles({file("A", 10), file("B", 10), file("C", 10)});
@@ -161,6 +211,18 @@ TEST_F(StaticStoreOnPty, DeletesByBaseNameFormatsLateAndRefusesInStaticMode)
     EXPECT_EQ(exchange(request("FD")), dollarFrame("FD", std::string(1, '\0')));
     EXPECT_GE(Clock::now() - begun, std::chrono::milliseconds(300));
     EXPECT_TRUE(store.files().empty());
+}
+
+TEST_F(StaticStoreOnPty, AFormatsStatusCanComeLongAfterItsHead)
+{
+    const std::string formatted = dollarFrame("FD", std::string(1, '\0'));
+    store.setFormatTime(0ms);
+    // The pause is long so that a slow machine cannot merge the two parts.
+    sim.setFault("$$FD", {.splitAt = 6, .splitPause = 2000ms});
+    tool.write(request("FD"));
+    EXPECT_EQ(tool.readAtLeast(6), formatted.substr(0, 6)) << "the head and the length word";
+    EXPECT_EQ(tool.waiting(), 0u);
+    EXPECT_EQ(tool.readAtLeast(4), formatted.substr(6)) << "the status, the checksum and CR LF";
 }
 
 class TransferTest : public StaticStoreOnPty {

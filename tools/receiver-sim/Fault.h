@@ -1,5 +1,7 @@
 #pragma once
 // Ways the simulated receiver can misbehave when it answers, on request.
+#include "tools/receiver-sim/JoinNext.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -16,6 +18,9 @@ struct Fault {
     std::chrono::milliseconds delay{0};  // before the (first) write
     std::optional<std::size_t> truncateTo{};  // the reply cut to this many bytes
     std::string trailing{};      // sent right behind the reply, as part of it
+    // Held after its delay until it joins the next write; in place of the
+    // handler's own.
+    std::optional<JoinNext> joinsNext{};
 };
 
 // One write to the tool, after a pause counted from the previous one.

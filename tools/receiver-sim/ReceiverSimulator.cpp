@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace receiver_sim {
 
@@ -245,10 +246,11 @@ void ReceiverSimulator::answer(const Request& request)
     std::vector<TimedWrite> writes = faultedWrites(reply.bytes, fault);
     if (!writes.empty())
         writes.front().after += reply.after;
-    schedule(writes, reply.outOfOrder);
+    schedule(writes, reply.outOfOrder, fault.joinsNext ? fault.joinsNext : reply.joinsNext);
 }
 
-void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes, bool outOfOrder)
+void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes, bool outOfOrder,
+                                 std::optional<JoinNext> joinsNext)
 {
     // Answers keep their order: each starts after the one scheduled before,
     // except one out of order, which neither waits nor holds the others back.
@@ -256,7 +258,7 @@ void ReceiverSimulator::schedule(const std::vector<TimedWrite>& writes, bool out
     Clock::time_point due = outOfOrder ? now : std::max(now, inOrderDue_);
     for (const TimedWrite& write : writes) {
         due += write.after;
-        insertByDue({due, write.bytes});
+        insertByDue({due, write.bytes, joinsNext});
     }
     if (!outOfOrder)
         inOrderDue_ = due;
@@ -284,17 +286,38 @@ void ReceiverSimulator::sendNmeaWhenDue(Clock::time_point now)
         return;
     nextNmea_ = now + nmeaInterval();
     if (outbox_.size() < kOutboxLimit)
-        schedule({TimedWrite{{}, ggaSentence(std::time(nullptr))}}, false);
+        schedule({TimedWrite{{}, ggaSentence(std::time(nullptr))}}, false, std::nullopt);
 }
 
 void ReceiverSimulator::moveDueWrites(Clock::time_point now)
 {
     while (!scheduled_.empty() && scheduled_.front().due <= now) {
-        outbox_ += scheduled_.front().bytes;
+        ScheduledWrite write = std::move(scheduled_.front());
         scheduled_.pop_front();
+        if (write.joinsNext)
+            held_.push_back(std::move(write));
+        else
+            outbox_ += joinedWithHeld(write.bytes, now);
     }
     if (!outbox_.empty())
         writeToTool();
+}
+
+// The write's bytes with the held ones in their places; those behind after
+// a gap are scheduled as writes of their own.
+std::string ReceiverSimulator::joinedWithHeld(const std::string& bytes, Clock::time_point now)
+{
+    std::string inFront;
+    std::string behind;
+    for (ScheduledWrite& held : std::exchange(held_, {})) {
+        if (held.joinsNext->place == JoinNext::Place::InFront)
+            inFront += held.bytes;
+        else if (held.joinsNext->gap.count() == 0)
+            behind += held.bytes;
+        else
+            insertByDue({now + held.joinsNext->gap, std::move(held.bytes)});
+    }
+    return inFront + bytes + behind;
 }
 
 void ReceiverSimulator::writeToTool()

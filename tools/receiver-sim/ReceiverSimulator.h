@@ -2,7 +2,8 @@
 // A receiver on a pseudo-terminal, for trying and testing the tool without
 // hardware. It runs on a thread of its own, records every byte the tool
 // sends, and answers requests through a table of handlers keyed by the
-// request's key (see Request). Faults can be laid on the answers per key.
+// request's key (see Request). Faults can be laid on the answers per key,
+// and an answer can be held back to join the next write (see JoinNext).
 #include "tools/receiver-sim/ComLink.h"
 #include "tools/receiver-sim/Fault.h"
 #include "tools/receiver-sim/Identity.h"
@@ -95,6 +96,7 @@ private:
     struct ScheduledWrite {
         Clock::time_point due;
         std::string bytes;
+        std::optional<JoinNext> joinsNext{};
     };
 
     void installReceiverHandlers();
@@ -102,11 +104,12 @@ private:
     void run();
     void readFromTool();
     void answer(const Request& request);
-    void schedule(const std::vector<TimedWrite>& writes, bool outOfOrder);
+    void schedule(const std::vector<TimedWrite>& writes, bool outOfOrder, std::optional<JoinNext> joinsNext);
     void insertByDue(ScheduledWrite write);
     std::chrono::milliseconds nmeaInterval() const;
     void sendNmeaWhenDue(Clock::time_point now);
     void moveDueWrites(Clock::time_point now);
+    std::string joinedWithHeld(const std::string& bytes, Clock::time_point now);
     void writeToTool();
     int pollTimeoutMs(Clock::time_point now) const;
 
@@ -137,6 +140,8 @@ private:
     // When the last write that keeps its order is due; the next one starts
     // no earlier.
     Clock::time_point inOrderDue_;
+    // Due writes held back to join the next one, in the order they came due.
+    std::vector<ScheduledWrite> held_;
     std::string outbox_;
     std::optional<Clock::time_point> nextNmea_;
 };

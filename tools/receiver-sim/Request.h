@@ -1,6 +1,9 @@
 #pragma once
 // One request the simulated receiver has cut out of the bytes it received.
+#include "tools/receiver-sim/JoinNext.h"
+
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace receiver_sim {
@@ -27,6 +30,8 @@ struct DelayedReply {
     // Counted from the request, not from the answer before it; answers to
     // later requests do not wait for it and may go out first.
     bool outOfOrder = false;
+    // Held once its time has passed, until it joins the next write.
+    std::optional<JoinNext> joinsNext{};
 };
 
 // The key under which STX/ETX board frames are handled.

@@ -238,6 +238,8 @@ DelayedReply StaticStore::faultedPage(const ListFault& fault, std::string page)
         return {{}, std::move(page)};
     case ListFault::Kind::Late:
         return {fault.delay, std::move(page), true};
+    case ListFault::Kind::Joined:
+        return {fault.delay, std::move(page), true, fault.join};
     }
     return {{}, std::move(page)};
 }

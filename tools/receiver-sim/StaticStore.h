@@ -4,6 +4,7 @@
 // listed as FAT directory entries in pages of 8 ("FM"), deleted by base name
 // or all at once ("FD"); the store it logs to ("FE"); and the transfer of one
 // file block by block ("Ft").
+#include "tools/receiver-sim/JoinNext.h"
 #include "tools/receiver-sim/Request.h"
 
 #include <chrono>
@@ -48,11 +49,13 @@ struct ListFault {
         Silent,          // no answer
         FirstEntryOnly,  // the page ends after its first entry; its length word counts them all
         Late,            // the whole page after delay; answers to later requests may pass it
+        Joined,          // the whole page, held after delay until it joins the next write as join says
     };
     Kind kind;
     std::size_t atIndex;  // the start index the request carries
-    std::chrono::milliseconds delay{0};  // of a late page
+    std::chrono::milliseconds delay{0};  // of a late or joined page
     bool once = false;    // spoils the first request at its index only
+    JoinNext join{};      // of a joined page
 };
 
 class StaticStore {
