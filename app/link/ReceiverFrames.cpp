@@ -6,6 +6,11 @@ namespace ReceiverFrames {
 
 namespace {
 
+// What follows a frame's data: the checksum byte and CR LF.
+constexpr std::size_t kTrailerSize = 3;
+// The radio frame's start byte and the length byte that counts the rest.
+constexpr std::size_t kRadioHeadSize = 2;
+
 char xorOf(std::string_view bytes)
 {
     unsigned char sum = 0;
@@ -28,6 +33,18 @@ AnsiString BuildFrame(std::string_view type, std::string_view data)
     frame += xorOf(frame);
     frame += "\r\n";
     return frame;
+}
+
+std::size_t FrameSize(std::string_view frame)
+{
+    return kDataOffset + DataLength(frame) + kTrailerSize;
+}
+
+std::size_t RadioFrameSize(std::string_view bytes)
+{
+    if (bytes.size() < kRadioHeadSize || static_cast<unsigned char>(bytes[0]) != kRadioStart || bytes[1] == 0)
+        return 0;
+    return kRadioHeadSize + static_cast<unsigned char>(bytes[1]);
 }
 
 std::uint16_t DataLength(std::string_view frame)

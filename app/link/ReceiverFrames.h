@@ -4,6 +4,10 @@
 //
 // A "$$" frame: "$$", two type letters, a 16-bit little-endian data length,
 // the data, the XOR of every byte before it, CR LF (data length + 9 bytes).
+//
+// A radio frame, which the receiver passes between the tool and its internal
+// radio: 0x96, a length byte that counts the bytes after it, those bytes
+// (whose layout the radio page knows). Nothing ends it but its count.
 #include "platform/text/AnsiString.h"
 
 #include <cstddef>
@@ -19,6 +23,16 @@ inline constexpr std::size_t kDataOffset = 6;
 // A "$$" frame of the two-letter type with the given data. Data longer than
 // the 16-bit length word can count throws std::length_error.
 AnsiString BuildFrame(std::string_view type, std::string_view data);
+
+// The whole size of a "$$" frame by its length word: data length + 9.
+std::size_t FrameSize(std::string_view frame);
+
+inline constexpr unsigned char kRadioStart = 0x96;
+
+// The size of the radio frame that bytes begin with, by its length byte:
+// that byte's count and the two head bytes. 0 when bytes begin with no radio
+// head, or with one whose length byte is 0.
+std::size_t RadioFrameSize(std::string_view bytes);
 
 // The data length word of a frame (0 when fewer than 6 bytes are given).
 std::uint16_t DataLength(std::string_view frame);

@@ -1,5 +1,7 @@
 #include "app/link/ReplyRecognition.h"
 
+#include "app/link/ReceiverFrames.h"
+
 #include <algorithm>
 #include <array>
 
@@ -19,7 +21,7 @@ bool isRadioFrame(std::string_view package)
         return false;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(package[i]); };
     const char letter = package[3];
-    return byte(0) == 0x96 && byte(1) != 0 && byte(2) == 0x80
+    return ReceiverFrames::RadioFrameSize(package) != 0 && byte(2) == 0x80
            && (letter == 'b' || letter == 'd' || letter == 'q' || letter == 's');
 }
 

@@ -1,7 +1,6 @@
 #include "app/link/ReplySplitting.h"
 
 #include "app/link/ReceiverFrames.h"
-#include "app/radio/RadioFrames.h"
 
 #include <cstddef>
 
@@ -10,44 +9,58 @@ namespace ReplySplitting {
 namespace {
 
 constexpr std::string_view kFrameStart = "$$";
-constexpr std::string_view kFrameEnd = "\r\n";
-// What follows a frame's data: the checksum byte and CR LF.
-constexpr std::size_t kFrameTrailerSize = 1 + kFrameEnd.size();
-// The radio frame's start byte and the length byte that counts the rest.
-constexpr std::size_t kRadioHeadSize = 2;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kNmeaStart = "$G";
 
 // The size of the "$$" frame the package begins with, 0 when it holds none.
 std::size_t heldDollarFrameSize(std::string_view package)
 {
     if (!package.starts_with(kFrameStart) || package.size() < ReceiverFrames::kDataOffset)
         return 0;
-    const std::size_t size = ReceiverFrames::kDataOffset + ReceiverFrames::DataLength(package) + kFrameTrailerSize;
-    if (size > package.size() || !package.substr(0, size).ends_with(kFrameEnd))
+    const std::size_t size = ReceiverFrames::FrameSize(package);
+    if (size > package.size() || !package.substr(0, size).ends_with(kLineEnd))
         return 0;
     return size;
+}
+
+// The size of the NMEA line the package begins with, CR LF included; 0 when
+// it holds none. A sentence has one "$", its first byte.
+std::size_t heldNmeaLineSize(std::string_view package)
+{
+    if (!package.starts_with(kNmeaStart))
+        return 0;
+    const std::size_t end = package.find_first_of("$\r\n", kNmeaStart.size());
+    if (end == std::string_view::npos || !package.substr(end).starts_with(kLineEnd))
+        return 0;
+    return end + kLineEnd.size();
 }
 
 // The size of the radio frame the package begins with, by its length byte;
 // 0 when it holds none.
 std::size_t heldRadioFrameSize(std::string_view package)
 {
-    if (package.size() < kRadioHeadSize || static_cast<unsigned char>(package[0]) != RadioFrames::kStart)
-        return 0;
-    const std::size_t counted = static_cast<unsigned char>(package[1]);
-    const std::size_t size = kRadioHeadSize + counted;
-    return counted != 0 && size <= package.size() ? size : 0;
+    const std::size_t size = ReceiverFrames::RadioFrameSize(package);
+    return size <= package.size() ? size : 0;
+}
+
+// A reply or line whose end its own bytes mark.
+std::size_t heldMarkedSize(std::string_view package)
+{
+    if (const std::size_t size = heldDollarFrameSize(package))
+        return size;
+    return heldNmeaLineSize(package);
 }
 
 std::size_t heldFrameSize(std::string_view package)
 {
-    if (const std::size_t size = heldDollarFrameSize(package))
+    if (const std::size_t size = heldMarkedSize(package))
         return size;
     return heldRadioFrameSize(package);
 }
 
 std::size_t wholeReplySize(std::string_view package)
 {
-    if (const std::size_t size = heldDollarFrameSize(package))
+    if (const std::size_t size = heldMarkedSize(package))
         return size;
     const std::size_t size = heldRadioFrameSize(package);
     const std::string_view behind = package.substr(size);

@@ -48,7 +48,7 @@ AnsiString Frame(char letter, std::string_view data)
     if (data.size() > kMostData)
         throw std::length_error("radio frame data longer than its length byte counts");
     AnsiString frame;
-    frame += static_cast<char>(kStart);
+    frame += static_cast<char>(ReceiverFrames::kRadioStart);
     frame += static_cast<char>(data.size() + kLengthBesidesData);
     frame += static_cast<char>(kAddress);
     frame += letter;

@@ -2,9 +2,9 @@
 // The frames of the receiver's internal UHF radio, and the "$$" command that
 // puts the receiver into data-link pass-through so they reach the radio.
 //
-// A radio frame: 0x96, a length byte (the bytes after it, checksum
-// included), 0x80, a command letter, 00 00, the data, the XOR of every byte
-// before it. Requests: 'c' read the channel table, 'a' write it, 'r' query
+// A radio frame (its start and length byte are the link's, ReceiverFrames):
+// 0x96, a length byte (the bytes after it, checksum included), 0x80, a
+// command letter, 00 00, the data, the XOR of every byte before it. Requests: 'c' read the channel table, 'a' write it, 'r' query
 // the air baud rate, 'p' write it; the radio answers 'd', 'b', 's', 'q'.
 #include "platform/text/AnsiString.h"
 
@@ -17,7 +17,6 @@
 
 namespace RadioFrames {
 
-inline constexpr unsigned char kStart = 0x96;
 inline constexpr unsigned char kAddress = 0x80;
 
 // The radio keeps 20 channel slots per direction; the window uses 16.

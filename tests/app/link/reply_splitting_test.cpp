@@ -63,12 +63,16 @@ TEST(SplitReplies, CutsWholeRepliesFromTheStartAndLeavesTheRestAsOnePiece)
     } cases[] = {
         {"two frames", {kStaticAck, kStaticValues}},
         {"a frame then text", {kStaticValues, kText}},
-        {"text then a frame", {kText + kStaticValues}},
+        {"an NMEA line then a frame", {kText, kStaticValues}},
+        {"frames around NMEA lines", {kStaticAck, kText, kText, kStaticValues}},
+        {"an NMEA line cut short then a frame", {"$GPGGA,1" + kStaticValues}},
+        {"other text then a frame", {"OK\r\n" + kStaticValues}},
         {"a frame then a cut frame", {kStaticAck, kStaticValues.substr(0, kStaticValues.size() - 1)}},
         {"a radio frame then a frame", {kRadioReply, kStaticAck}},
         {"a frame then a radio frame", {kStaticAck, kRadioReply}},
         {"two radio frames", {kRadioReply, kRadioReply}},
-        {"a radio frame then text", {kRadioReply + kText}},
+        {"a radio frame then an NMEA line", {kRadioReply, kText}},
+        {"a radio frame then other text", {kRadioReply + "OK\r\n"}},
         {"a radio frame then a cut frame", {kRadioReply + kStaticAck.substr(0, 8)}},
         {"a radio length byte too small", {miscounted(kRadioReply, 1, -3)}},
         {"a length word running past the package", {miscounted(kStaticValues, 4, 1)}},
@@ -95,7 +99,7 @@ TEST(SplitReplies, CutsWholeRepliesFromTheStartAndLeavesTheRestAsOnePiece)
 
 TEST(SplitReplies, APackageCutShortAtAnyByteKeepsOnlyTheRepliesItHoldsWhole)
 {
-    const std::vector<std::string> replies = {kStaticAck, kStaticValues, kRadioReply};
+    const std::vector<std::string> replies = {kStaticAck, kText, kStaticValues, kRadioReply};
     std::string package;
     for (const std::string& reply : replies)
         package += reply;
