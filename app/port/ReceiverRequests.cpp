@@ -15,11 +15,11 @@ void TForm1::writeToReceiver(std::string_view bytes)
     ReceiverLink::WriteWhole(*ZelCommDevice1, bytes);
 }
 
-void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+bool TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
                           const char* status)
 {
     if (!portOpenOrSay())
-        return;
+        return false;
     for (const auto& [bytes, pauseMs] : writesAndPauses) {
         writeToReceiver(bytes);
         if (pauseMs != 0)
@@ -27,6 +27,7 @@ void TForm1::sendCommands(std::initializer_list<std::pair<std::string_view, std:
     }
     if (status)
         Label1->setText(platform::qtText(status));
+    return true;
 }
 
 namespace {
@@ -44,6 +45,8 @@ std::optional<AnsiString> replyOf(PolledExchange& exchange, TZelCustomCommDevice
 std::optional<AnsiString> TForm1::askReceiver(std::string_view request, std::string_view replyHead,
                                               PolledExchange::CompletionTest complete, std::uint32_t deadlineMs)
 {
+    // Packaging goes off for the wait, which drops the packages waiting.
+    handleRepliesReceived();
     PolledExchange exchange(replyHead, std::move(complete), deadlineMs);
     return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);
 }
@@ -66,6 +69,8 @@ std::optional<AnsiString> TForm1::askReceiverByPackages(std::string_view request
                                                         std::uint32_t deadlineMs)
 {
     using ReceiverFrames::HeadSearch;
+    // The wait takes whole packages, so what came before it is handled first.
+    handleRepliesReceived();
     PolledExchange exchange(replyHead, std::move(complete), deadlineMs, PolledExchange::Packaging::LeftOn,
                             headAtPackageStart ? HeadSearch::AtReadStart : HeadSearch::AcrossReads);
     return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);

@@ -1,6 +1,13 @@
 // The handler of every reply package that arrives while no button handler
 // waits for one: it echoes the receiver's text into Memo1 and routes each
 // recognised reply to the feature that asked for it.
+//
+// What becomes of a reply is decided by when it came, not by when the window
+// gets round to it: replies are handled in the order they came, every reply
+// already received is handled before a modal window opens (so none waits
+// behind a box the user keeps open), and features whose next step depends on
+// what has come (a list read about to ask for its first page, a download
+// about to start) handle what has come first.
 #include "app/window/TForm1.h"
 
 #include "app/link/ReplySplitting.h"
@@ -18,37 +25,44 @@ namespace {
 // The serial component's package size: one read takes a whole package.
 constexpr std::uint32_t kPackageSize = 4096;
 // Each reply is handled as at most this many bytes; longer ones are cut.
-constexpr std::uint32_t kReplyHandledSize = 300;
-// While a static file downloads: the first reply only tells whether the
-// transfer starts, the blocks that follow are up to a package long.
-constexpr std::uint32_t kDownloadStartReadSize = 20;
-constexpr std::uint32_t kDownloadBlockReadSize = kPackageSize;
+// A transfer block, up to a package long, is the exception.
+constexpr std::size_t kReplyHandledSize = 300;
 
 }  // namespace
 
 void TForm1::ZelCommDevice1Package(void*, int)
 {
-    if (Download.Running()) {
-        readDownloadPackage();
-        return;
-    }
-    // Answers that arrive within a few milliseconds of each other come as
-    // one package; each is dispatched as if it had come alone.
-    std::vector<char> buffer(kPackageSize, '\0');
-    const std::uint32_t count = std::min(ZelCommDevice1->ReadPackage(buffer.data(), kPackageSize), kPackageSize);
-    for (std::string_view reply : ReplySplitting::SplitReplies({buffer.data(), count}))
-        DispatchPackage(reply.substr(0, kReplyHandledSize));
+    handleRepliesReceived();
 }
 
-void TForm1::readDownloadPackage()
+void TForm1::handleRepliesReceived()
 {
-    std::vector<char> buffer(kDownloadBlockReadSize, '\0');
-    const std::uint32_t size = Download.FileOpen() ? kDownloadBlockReadSize : kDownloadStartReadSize;
-    const std::uint32_t count = std::min(ZelCommDevice1->ReadPackage(buffer.data(), size), size);
-    const std::string_view package(buffer.data(), count);
-    // Anything but a transfer block is dropped while the file streams in.
-    if (IsDownloadBlock(package))
-        route(ReplyKind::DownloadBlock, package);
+    takeWaitingPackages();
+    // A reply's handler may open a box, before which this runs again: each
+    // reply leaves the queue before it is handled, so the order holds.
+    while (!RepliesToHandle.empty()) {
+        const std::string reply = std::move(RepliesToHandle.front());
+        RepliesToHandle.pop_front();
+        handleReply(reply);
+    }
+}
+
+// Answers that arrive within a few milliseconds of each other come as one
+// package; each is queued as if it had come alone.
+void TForm1::takeWaitingPackages()
+{
+    std::vector<char> buffer(kPackageSize, '\0');
+    while (const std::uint32_t count = std::min(ZelCommDevice1->ReadPackage(buffer.data(), kPackageSize), kPackageSize))
+        for (std::string_view reply : ReplySplitting::SplitReplies({buffer.data(), count}))
+            RepliesToHandle.emplace_back(reply);
+}
+
+void TForm1::handleReply(std::string_view reply)
+{
+    if (Download.Running() && IsDownloadBlock(reply))
+        route(ReplyKind::DownloadBlock, reply);
+    else
+        DispatchPackage(reply.substr(0, kReplyHandledSize));
 }
 
 void TForm1::DispatchPackage(std::string_view package)

@@ -59,6 +59,12 @@ void showStatus(TForm1& form, const char* text)
     form.Label1->setText(qtText(text));
 }
 
+// The letters the radio answers with.
+constexpr char kTableWritten = 'b';
+constexpr char kTableRead = 'd';
+constexpr char kAirBaudWritten = 'q';
+constexpr char kAirBaudRead = 's';
+
 }  // namespace
 
 void TForm1::setUpRadioPage()
@@ -82,7 +88,8 @@ void TForm1::Button16Click()
 
 void TForm1::Button13Click()
 {
-    sendCommands({{RadioFrames::ReadTableRequest(), 0}}, "正在读回频率参数......");
+    if (sendCommands({{RadioFrames::ReadTableRequest(), 0}}, "正在读回频率参数......"))
+        RadioAnswers.Asked(kTableRead);
 }
 
 bool TForm1::radioUnlocked()
@@ -109,7 +116,8 @@ void TForm1::Button14Click()
             (direction == Direction::Transmit ? codes.transmit : codes.receive)[channel] = cell.code;
         }
     }
-    sendCommands({{RadioFrames::WriteTableRequest(codes), 0}}, "正在设置频率参数......");
+    if (sendCommands({{RadioFrames::WriteTableRequest(codes), 0}}, "正在设置频率参数......"))
+        RadioAnswers.Asked(kTableWritten);
 }
 
 void TForm1::Button15Click()
@@ -125,16 +133,20 @@ void TForm1::Button15Click()
 
 void TForm1::Button19Click()
 {
-    sendCommands({{RadioFrames::QueryAirBaudRequest(), 0}}, "正在查询空中波特率......");
+    if (sendCommands({{RadioFrames::QueryAirBaudRequest(), 0}}, "正在查询空中波特率......"))
+        RadioAnswers.Asked(kAirBaudRead);
 }
 
 void TForm1::Button18Click()
 {
     if (!portOpenOrSay() || !radioUnlocked())
         return;
-    sendCommands({{RadioFrames::WriteAirBaudRequest(ComboBox4->currentIndex()), kAirBaudSettleMs},
-                  {RadioFrames::QueryAirBaudRequest(), 0}},
-                 "正在设置空中波特率......");
+    if (!sendCommands({{RadioFrames::WriteAirBaudRequest(ComboBox4->currentIndex()), kAirBaudSettleMs},
+                       {RadioFrames::QueryAirBaudRequest(), 0}},
+                      "正在设置空中波特率......"))
+        return;
+    RadioAnswers.Asked(kAirBaudWritten);
+    RadioAnswers.Asked(kAirBaudRead);
 }
 
 // A reply too short for what it reports is malformed and, like other
@@ -142,20 +154,20 @@ void TForm1::Button18Click()
 void TForm1::RadioReply(std::string_view package)
 {
     switch (RadioFrames::ReplyLetter(package)) {
-    case 'b':
+    case kTableWritten:
         platform::dialogs().ShowMessage("写频道频率成功!");
-        showStatus(*this, "写频道频率成功!");
+        showRadioStatus(kTableWritten, "写频道频率成功!");
         break;
-    case 'd':
+    case kTableRead:
         showChannelTable(package);
         break;
-    case 'q':
-        showStatus(*this, "写电台空中波特率成功!");
+    case kAirBaudWritten:
+        showRadioStatus(kAirBaudWritten, "写电台空中波特率成功!");
         platform::dialogs().ShowMessage("写电台空中波特率成功!");
         break;
-    case 's':
+    case kAirBaudRead:
         if (const std::optional<bool> is9600 = RadioFrames::AirBaudIs9600(package))
-            showStatus(*this, *is9600 ? "现用电台空中波特率:9600" : "现用电台空中波特率:19200");
+            showRadioStatus(kAirBaudRead, *is9600 ? "现用电台空中波特率:9600" : "现用电台空中波特率:19200");
         break;
     default:
         break;
@@ -171,8 +183,14 @@ void TForm1::showChannelTable(std::string_view tableReply)
         StringGrid2->SetCells(kTransmitColumn, rowOf(channel), qtText(FrequencyText(codes->transmit[channel])));
         StringGrid2->SetCells(kReceiveColumn, rowOf(channel), qtText(FrequencyText(codes->receive[channel])));
     }
-    showStatus(*this, "读回各频道频率成功!");
+    showRadioStatus(kTableRead, "读回各频道频率成功!");
     checkChannelTableAgainstDefaults();
+}
+
+void TForm1::showRadioStatus(char answerLetter, const char* text)
+{
+    if (RadioAnswers.MayShow(answerLetter))
+        showStatus(*this, text);
 }
 
 void TForm1::checkChannelTableAgainstDefaults()

@@ -4,9 +4,10 @@
 //
 // One block per request: on receipt of a reply, packaging goes off, so no
 // other reply can overwrite it before Timer2 takes it; the next request
-// switches packaging on again. Timer2 runs from the start to the end, so a
-// request the receiver never answers times out like a reply of no use. The
-// state of the download is its session.
+// switches packaging on again. Other replies that share a package with a
+// block are handled as at any other time. Timer2 runs from the start to the
+// end, so a request the receiver never answers times out like a reply of no
+// use. The state of the download is its session.
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
@@ -103,7 +104,6 @@ void TForm1::Button_LoadClick()
 
 void TForm1::Button_StartloadClick()
 {
-    holdPackagingOff();
     if (Button_Startload->text() == qtText(kRunningCaption)) {
         const QString note = endDownload().status;
         Label1->setText(withNote(withName("已停止下载静态文件：%1", DownloadName), "，", note));
@@ -152,11 +152,16 @@ std::optional<std::string> TForm1::checkedDownloadTarget()
 
 void TForm1::startDownload()
 {
+    // Replies keep coming while the questions of the start are open, and are
+    // handled as at any other time.
     const std::optional<std::string> target = checkedDownloadTarget();
-    if (!target) {
-        DownloadPackagingOff.reset();
+    if (!target)
         return;
-    }
+    // What has come is handled before the first request, so the download's
+    // first answer is the first reply it reads. A list read in progress ends
+    // here with what it listed, so no list request goes out meanwhile.
+    handleRepliesReceived();
+    FileList.End(false);
     Button_Startload->setText(qtText(kRunningCaption));
     Label1->setText(withName("正在下载文件：%1，请稍等！", DownloadName));
     ProgressBar2->setValue(0);
@@ -169,7 +174,6 @@ void TForm1::startDownload()
         endDownload();
         throw;
     }
-    DownloadPackagingOff.reset();
     Button_Startload->setEnabled(true);
 }
 
@@ -185,12 +189,15 @@ void TForm1::takeDownloadReply(std::string_view package)
     Download.TakeReply(package);
 }
 
-// Packaging stays off from a start or a reply taken until the next request
-// is written or the download ends.
+// Packaging stays off from a reply taken until the next request is written
+// or the download ends. Switching it off drops the packages waiting, so they
+// are queued for handling first.
 void TForm1::holdPackagingOff()
 {
-    if (!DownloadPackagingOff)
-        DownloadPackagingOff.emplace(*ZelCommDevice1);
+    if (DownloadPackagingOff)
+        return;
+    takeWaitingPackages();
+    DownloadPackagingOff.emplace(*ZelCommDevice1);
 }
 
 void TForm1::tickDownload()

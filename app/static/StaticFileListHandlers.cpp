@@ -122,9 +122,13 @@ void TForm1::sayFileListBeingRead()
 }
 
 // A read that replaces one still owed a page asks once that page has come
-// or been given up, so no page of the one is taken for the other's.
+// or been given up, so no page of the one is taken for the other's. A page
+// that came before this read asks for anything (during the wait before it,
+// or behind a box) is handled first, as the old read's.
 void TForm1::listFilesAfresh()
 {
+    FileList.End(false);
+    handleRepliesReceived();
     ClearFileGrid();
     if (FileList.Begin(platform::tickCount()))
         RequestFileList();
@@ -180,7 +184,9 @@ void TForm1::Button9Click()
     const std::size_t awaited = release_.refusesDeleteInStaticMode ? kStatusBytesAfterHead : 0;
     const std::optional<AnsiString> answer = awaitReplyUnderHourglass(FormatRequest(), "$$FD", awaited, kFormatDeadlineMs);
     const std::optional<DeleteReply> reply = answer ? ReadDeleteReply(*answer, 0) : std::nullopt;
-    const bool formatted = reply && !refusedInStaticMode(*reply);
+    // A release that knows no refusal takes the answer's head as done,
+    // whether its status has come or not.
+    const bool formatted = answer && !(reply && refusedInStaticMode(*reply));
     // A list being read is over either way; only a store known to be empty
     // empties the grid. A refused format left every file on the receiver,
     // and without an answer nothing is known of the store, so the user is
@@ -226,6 +232,9 @@ void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
             platform::dialogs().ShowMessage(kStaticModeRefusal);
             return;
         }
+        // The files deleted are gone from the list being read, so none of
+        // its pages is shown, whenever it comes.
+        FileList.End(false);
         Label1->setText(qtText("删除完毕！"));
         platform::dialogs().ShowMessage("删除完毕！");
         sayFileListBeingRead();
@@ -277,7 +286,10 @@ void TForm1::sayFileListState(FileListRead::State state)
     }
 }
 
+// A page that has come is taken before the deadline is looked at, so no
+// wait of the window makes it late.
 void TForm1::lookAtFileListClock()
 {
+    handleRepliesReceived();
     showFileListStep(FileList.Look(platform::tickCount()));
 }

@@ -56,10 +56,12 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";
     FormCreate();
+    RepliesBeforeModal.emplace([this] { handleRepliesReceived(); });
 }
 
 TForm1::~TForm1()
 {
+    RepliesBeforeModal.reset();
     if (release_.keepsSettingsFile)
         WriteConfigFile();
 }

@@ -11,11 +11,14 @@
 #include "app/static/StaticFileList.h"
 #include "app/upgrade/FirmwareUpgradeSession.h"
 #include "app/link/ReplyRecognition.h"
+#include "app/radio/RadioAnswerOrder.h"
 #include "app/window/TForm1Resource.h"
+#include "platform/events/Dialogs.h"
 #include "platform/text/AnsiString.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -77,8 +80,7 @@ public:
     // A receiver lost while its port is open (unplugged, hung up): the port
     // is closed as by Button1 and the user told so, once.
     void ZelCommDevice1CommNotify(void* Sender, int NotifyType);
-    // Reads one reply package and hands it to DispatchPackage, or, while a
-    // static file downloads, to the download route.
+    // Handles every reply received so far, in the order they came.
     void ZelCommDevice1Package(void* Sender, int NotifyType);
     // Echoes a package's text into Memo1 and routes the replies it holds.
     void DispatchPackage(std::string_view package);
@@ -263,8 +265,9 @@ private:
     // not take whole throws Exception.
     void writeToReceiver(std::string_view bytes);
     // When the port is open: each write followed by its pause in ms, then
-    // the status text (UTF-8) when one is given; else the port-closed message.
-    void sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
+    // the status text (UTF-8) when one is given, and true; else the
+    // port-closed message, and false.
+    bool sendCommands(std::initializer_list<std::pair<std::string_view, std::uint32_t>> writesAndPauses,
                       const char* status = nullptr);
     // Writes the request and polls for the reply with the given head: the
     // reply from its head on, or nothing when the deadline passed first.
@@ -300,12 +303,20 @@ private:
     void identifyReceiver(bool afterOpen);
     void showIdleReceiverInfo();
     void showGprsModule(std::uint8_t moduleType);
-    void readDownloadPackage();
+    // Takes every package received so far, then handles each reply that is
+    // waiting, oldest first. Runs again before any modal window opens.
+    void handleRepliesReceived();
+    // Queues the replies of every package waiting in the device.
+    void takeWaitingPackages();
+    // A transfer block to a download that runs; any other reply to DispatchPackage.
+    void handleReply(std::string_view reply);
     void route(ReplyRecognition::ReplyKind kind, std::string_view package, std::size_t offset = 0);
 
     // Internal UHF radio page.
     bool radioUnlocked();
     void showChannelTable(std::string_view tableReply);
+    // An answer's text, unless the answer to a later request stands there.
+    void showRadioStatus(char answerLetter, const char* text);
     void checkChannelTableAgainstDefaults();
 
     // Static data group
@@ -360,10 +371,17 @@ private:
     // line as before the upgrade.
     void endUpgrade();
 
+    RadioAnswerOrder RadioAnswers;
+
     // Runs while a list page is owed, so one never answered is given up.
     QTimer* FileListClock = nullptr;
 
-    // Off from a download's start or a reply taken until the next request.
+    // Replies read from the device and not yet handled, oldest first.
+    std::deque<std::string> RepliesToHandle;
+    // No modal window opens while a reply that came waits unhandled.
+    std::optional<platform::BeforeEveryModal> RepliesBeforeModal;
+
+    // Off from a download's reply taken until the next request.
     std::optional<PackagingOffWhileWaiting> DownloadPackagingOff;
 
     const Release& release_;

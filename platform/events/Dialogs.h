@@ -2,6 +2,7 @@
 // The user's dialogs: messages, confirmations, file choosers and modal
 // forms. The windowed programs install the toolkit's implementation, tests a
 // scripted one, so no test ever waits on a modal window. Texts are UTF-8.
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -41,15 +42,18 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
+    // Each runs the work registered with BeforeEveryModal first, then opens
+    // its window and waits for the user.
+    //
     // Returns the modal result of the button chosen (closing the box counts
     // as its last button: Cancel or No, or OK when it has one button).
-    virtual int MessageBox(const MessageRequest& request) = 0;
+    int MessageBox(const MessageRequest& request);
     // True and the chosen path in FileName when the user chose a file.
-    virtual bool ExecuteOpen(FileDialogRequest& request) = 0;
-    virtual bool ExecuteSave(FileDialogRequest& request) = 0;
+    bool ExecuteOpen(FileDialogRequest& request);
+    bool ExecuteSave(FileDialogRequest& request);
     // Runs the form modally until it sets a modal result or is closed
     // (which gives mrCancel); returns that result.
-    virtual int ShowModal(ModalForm& form) = 0;
+    int ShowModal(ModalForm& form);
 
     // The class library's plain message: application title, no icon, OK.
     void ShowMessage(const std::string& text) { MessageBox({text, {}, MessageIcon::None, MessageButtons::Ok}); }
@@ -63,6 +67,30 @@ public:
     {
         return MessageBox({text, "提示信息", MessageIcon::Question, MessageButtons::YesNo}) == mrYes;
     }
+
+protected:
+    virtual int showMessageBox(const MessageRequest& request) = 0;
+    virtual bool runOpenChooser(FileDialogRequest& request) = 0;
+    virtual bool runSaveChooser(FileDialogRequest& request) = 0;
+    virtual int runModalForm(ModalForm& form) = 0;
+
+private:
+    static void runBeforeModal();
+};
+
+// Work that must not wait behind a modal window the user may keep open for
+// long: while this object lives, its work runs each time a box, a file
+// chooser or a modal form is about to open. GUI thread only.
+class BeforeEveryModal {
+public:
+    explicit BeforeEveryModal(std::function<void()> work);
+    ~BeforeEveryModal();
+    BeforeEveryModal(const BeforeEveryModal&) = delete;
+    BeforeEveryModal& operator=(const BeforeEveryModal&) = delete;
+
+private:
+    friend class Dialogs;
+    std::function<void()> work_;
 };
 
 // The dialogs in use. Installing replaces the previous ones (nullptr

@@ -42,7 +42,7 @@ bool chooseFile(FileDialogRequest& request, ChooserPurpose purpose)
 
 }  // namespace
 
-int QtDialogs::MessageBox(const MessageRequest& request)
+int QtDialogs::showMessageBox(const MessageRequest& request)
 {
     QMessageBox box(qtIcon(request.icon),
                     request.title.empty() ? Application::Title() : qtText(request.title),
@@ -69,17 +69,17 @@ int QtDialogs::MessageBox(const MessageRequest& request)
     }
 }
 
-bool QtDialogs::ExecuteOpen(FileDialogRequest& request)
+bool QtDialogs::runOpenChooser(FileDialogRequest& request)
 {
     return chooseFile(request, ChooserPurpose::Open);
 }
 
-bool QtDialogs::ExecuteSave(FileDialogRequest& request)
+bool QtDialogs::runSaveChooser(FileDialogRequest& request)
 {
     return chooseFile(request, ChooserPurpose::Save);
 }
 
-int QtDialogs::ShowModal(ModalForm& form)
+int QtDialogs::runModalForm(ModalForm& form)
 {
     form.SetModalResult(mrNone);
     const int result = form.exec();

@@ -5,11 +5,11 @@
 namespace platform {
 
 class QtDialogs : public Dialogs {
-public:
-    int MessageBox(const MessageRequest& request) override;
-    bool ExecuteOpen(FileDialogRequest& request) override;
-    bool ExecuteSave(FileDialogRequest& request) override;
-    int ShowModal(ModalForm& form) override;
+protected:
+    int showMessageBox(const MessageRequest& request) override;
+    bool runOpenChooser(FileDialogRequest& request) override;
+    bool runSaveChooser(FileDialogRequest& request) override;
+    int runModalForm(ModalForm& form) override;
 };
 
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".

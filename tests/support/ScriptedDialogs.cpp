@@ -16,11 +16,13 @@ ScriptedDialogs::~ScriptedDialogs()
     installDialogs(nullptr);
 }
 
-int ScriptedDialogs::MessageBox(const MessageRequest& request)
+int ScriptedDialogs::showMessageBox(const MessageRequest& request)
 {
     messages.push_back(request);
     if (echoToStderr)
         std::fprintf(stderr, "%s\n", request.text.c_str());
+    if (whileOpen)
+        whileOpen(request);
     if (!messageAnswers.empty()) {
         const int answer = messageAnswers.front();
         messageAnswers.pop_front();
@@ -42,17 +44,17 @@ bool ScriptedDialogs::chooseFile(FileDialogRequest& request)
     return true;
 }
 
-bool ScriptedDialogs::ExecuteOpen(FileDialogRequest& request)
+bool ScriptedDialogs::runOpenChooser(FileDialogRequest& request)
 {
     return chooseFile(request);
 }
 
-bool ScriptedDialogs::ExecuteSave(FileDialogRequest& request)
+bool ScriptedDialogs::runSaveChooser(FileDialogRequest& request)
 {
     return chooseFile(request);
 }
 
-int ScriptedDialogs::ShowModal(ModalForm& form)
+int ScriptedDialogs::runModalForm(ModalForm& form)
 {
     ++modalRuns;
     form.SetModalResult(mrNone);

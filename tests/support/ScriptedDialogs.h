@@ -19,17 +19,15 @@ public:
     ScriptedDialogs(const ScriptedDialogs&) = delete;
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-    int MessageBox(const platform::MessageRequest& request) override;
-    bool ExecuteOpen(platform::FileDialogRequest& request) override;
-    bool ExecuteSave(platform::FileDialogRequest& request) override;
-    int ShowModal(platform::ModalForm& form) override;
-
     // The texts of all messages shown so far, in order.
     std::vector<std::string> texts() const;
 
     std::vector<platform::MessageRequest> messages;
     // Answers to the next message boxes; without one a box takes its first button.
     std::deque<int> messageAnswers;
+    // What happens while each box is open, before the user answers it: the
+    // time a user reads it, replies that arrive meanwhile.
+    std::function<void(const platform::MessageRequest&)> whileOpen;
 
     std::vector<platform::FileDialogRequest> fileRequests;
     // The next file choosers' results; nullopt or none left cancels.
@@ -42,6 +40,12 @@ public:
 
     // Also writes each message to stderr, for tests that watch a program end.
     bool echoToStderr = false;
+
+protected:
+    int showMessageBox(const platform::MessageRequest& request) override;
+    bool runOpenChooser(platform::FileDialogRequest& request) override;
+    bool runSaveChooser(platform::FileDialogRequest& request) override;
+    int runModalForm(platform::ModalForm& form) override;
 
 private:
     bool chooseFile(platform::FileDialogRequest& request);

@@ -580,32 +580,39 @@ TEST_F(ReplyDispatchTest, FramesAreNotEchoedNorIsAnythingDuringAnUpgradeOrWhileP
     EXPECT_EQ(memoLines(form), QStringList{"echoed"});
 }
 
-TEST_F(ReplyDispatchTest, WhileAFileDownloadsOnlyTransferBlocksAreTakenAtTheirReadSize)
+// A transfer block goes to the download whole, whichever replies share its
+// package; they are handled as at any other time.
+TEST_F(ReplyDispatchTest, WhileAFileDownloadsTransferBlocksGoToItAndOtherRepliesAreHandledAsEver)
 {
     TForm1 form(Release::current());
     std::vector<std::string> blocks;
+    std::vector<std::string> parameterReplies;
     form.ReplyRoutes[ReplyRecognition::ReplyKind::DownloadBlock] = [&](std::string_view package, std::size_t) {
         blocks.emplace_back(package);
     };
+    form.ReplyRoutes[ReplyRecognition::ReplyKind::StaticParameters] = [&](std::string_view package, std::size_t) {
+        parameterReplies.emplace_back(package);
+    };
     open(form);
     form.Download.Start((folder.path() / "FILE.DAT").string(), 4096);
+    const std::string accepted = receiver_sim::dollarFrame("Ft", std::string(1, '\0'));
+    const std::string parameters = receiver_sim::dollarFrame("FJ", "\x01\x0C");
     const std::string block = receiver_sim::dollarFrame("Ft", std::string(600, 'd'));
 
-    answerProbeWith("text\r\n");
-    probeAndSettle(form);
-    EXPECT_TRUE(blocks.empty()) << "anything but a transfer block is dropped";
-    answerProbeWith(block);
+    answerProbeWith("$GPGGA,1*00\r\n" + parameters + accepted);
     probe(form);
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 1; }));
-    EXPECT_EQ(blocks.back(), block.substr(0, 20)) << "until the file is open, only the start is read";
+    EXPECT_EQ(blocks.back(), accepted);
+    EXPECT_EQ(parameterReplies, std::vector<std::string>{parameters});
+    EXPECT_EQ(memoLines(form), QStringList{"$GPGGA,1*00"});
 
-    form.Download.TakeReply(receiver_sim::dollarFrame("Ft", std::string(1, '\0')));
+    form.Download.TakeReply(accepted);
     ASSERT_EQ(form.Download.CountTick(), StaticDownloadSession::Tick::ReplyArrived);
     ASSERT_EQ(form.Download.ProcessReply(), StaticDownloadSession::Step::NextBlock);
+    answerProbeWith(block);
     probe(form);
     ASSERT_TRUE(runEventLoopUntil([&] { return blocks.size() == 2; }));
     EXPECT_EQ(blocks.back(), block);
-    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 }
 
 // Random bytes, frames cut short and absurd length words, of every length up

@@ -1,0 +1,366 @@
+// Replies that have come, on the real window against the simulated receiver:
+// whether one shares a write with another reply or a GGA line, comes while a
+// box is open or while the window waits, what becomes of it is decided by
+// when it came. A box the user keeps open is scripted: whatever arrives
+// while it is open is handled, then the tick moves on the time the user
+// reads it.
+#include "app/window/Unit2.h"
+#include "platform/qt/StringGrid.h"
+#include "tests/support/ByteString.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/GridClicks.h"
+#include "tests/support/QtText.h"
+#include "tests/support/ReceiverWindowTest.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/TickSources.h"
+#include "tools/receiver-sim/Radio.h"
+#include "tools/receiver-sim/StaticStore.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using receiver_sim::Fault;
+using receiver_sim::JoinNext;
+using receiver_sim::ListFault;
+using receiver_sim::StoredFile;
+
+const std::string kListed = "已经刷新目录！";
+// How long the user reads the box a case keeps open: past a list page's deadline.
+constexpr std::uint32_t kBoxReadMs = 6000;
+
+const JoinNext kBehind{JoinNext::Place::Behind};
+const JoinNext kInFront{JoinNext::Place::InFront};
+const JoinNext kFiveMsBehind{JoinNext::Place::Behind, 5ms};
+
+// The page from this index held until it joins the receiver's next write.
+ListFault joined(std::size_t index, JoinNext join)
+{
+    return {.kind = ListFault::Kind::Joined, .atIndex = index, .once = true, .join = join};
+}
+
+enum class Releases { Both, Current, Earlier };
+
+class ReplyArrivalWindowTest;
+
+struct Case {
+    const char* name;
+    Releases releases;
+    // Everything up to the moment the replies meet.
+    std::function<void(ReplyArrivalWindowTest&, TForm1&)> act;
+    // The box the user keeps open, and what has been handled by the time
+    // the user closes it; none for a case without one.
+    std::string box;
+    std::function<bool(TForm1&)> handledWhileBoxOpen;
+    // How it must end.
+    std::function<void(ReplyArrivalWindowTest&, TForm1&)> check;
+};
+
+class ReplyArrivalWindowTest : public ReceiverWindowTest,
+                               public ::testing::WithParamInterface<std::tuple<const Case*, const Release*>> {
+public:
+    using ReceiverWindowTest::dialogs;
+    using ReceiverWindowTest::sim;
+
+    ReplyArrivalWindowTest()
+    {
+        std::vector<StoredFile> files;
+        for (int i = 0; i < 19; ++i)
+            files.push_back({"F" + std::to_string(1000000 + i), "DAT", testsupport::patternedContent(1500 + 100 * i)});
+        sim.staticStore().setFiles(files);
+        sim.setNmeaInterval(100ms);
+    }
+
+    // Refreshes and waits for the first page.
+    void readFirstPage(TForm1& form)
+    {
+        form.Button7Click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.EntryCount() == 8; }));
+    }
+
+    void listAll(TForm1& form)
+    {
+        form.Button7Click();
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.FileList.Where() == FileListRead::State::Listed; }));
+    }
+
+    static void selectFirstRow(TForm1& form)
+    {
+        form.StringGrid1->clearSelection();
+        form.StringGrid1->setRangeSelected({1, 0, 1, 3}, true);
+    }
+
+    // The first file clicked and a folder chosen for it, from a whole list.
+    void chooseFirstFileToDownload(TForm1& form)
+    {
+        listAll(form);
+        clickCell(*form.StringGrid1, 1, 1);
+        dialogs.fileAnswers = {target / "x.dat"};
+        form.Button_LoadClick();
+    }
+
+    // The grid holds the receiver's files once, in its order, from row 1,
+    // once a read has listed them and the status line says status.
+    void expectOneReadOfTheStore(TForm1& form, const std::string& status = kListed)
+    {
+        const auto stored = [&] { return sim.staticStore().files(); };
+        ASSERT_TRUE(runEventLoopUntil([&] {
+            return form.Label1->text() == u(status) && form.FileList.Where() == FileListRead::State::Listed
+                   && form.FileList.EntryCount() == stored().size();
+        }));
+        const std::vector<StoredFile> files = stored();
+        EXPECT_EQ(form.StringGrid1->RowCount(), std::max<int>(15, int(files.size()) + 1));
+        for (std::size_t row = 1; row <= std::max<std::size_t>(files.size(), 14); ++row) {
+            const std::string name = row <= files.size() ? files[row - 1].name + ".DAT" : "";
+            ASSERT_EQ(form.StringGrid1->Cells(1, int(row)), QString::fromStdString(name)) << "row " << row;
+        }
+    }
+
+    void expectFirstFileDownloaded(TForm1& form)
+    {
+        ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u("静态文件：F1000000.DAT 下载完毕!"); }));
+        EXPECT_EQ(target.read("F1000000.DAT"), sim.staticStore().files()[0].content);
+    }
+
+    void expectRadioTableShown(TForm1& form)
+    {
+        EXPECT_EQ(form.StringGrid2->Cells(1, 1), "459.225");
+        EXPECT_EQ(form.StringGrid2->Cells(2, 16), "460.725");
+    }
+
+    TestFolder target;
+    TForm2 unlockDialog;
+    // The status line when the user closed the box.
+    QString statusAtBoxClose;
+};
+
+bool listEnded(TForm1& form)
+{
+    return form.FileList.Where() != FileListRead::State::Reading;
+}
+
+bool noPageOwed(TForm1& form)
+{
+    return !form.FileList.AnswerOwed();
+}
+
+bool radioTableShown(TForm1& form)
+{
+    return !form.StringGrid2->Cells(1, 1).isEmpty();
+}
+
+// A delete confirmed while the list's second page is owed: the page comes
+// with the delete's answer, whose box the user reads for a while.
+Case deleteWithThePageOwed(const char* name, JoinNext join)
+{
+    return {name, Releases::Both,
+            [join](ReplyArrivalWindowTest& t, TForm1& form) {
+                t.sim.staticStore().setListFault(joined(8, join));
+                t.readFirstPage(form);
+                ReplyArrivalWindowTest::selectFirstRow(form);
+                form.Button8Click();
+            },
+            "删除完毕！", noPageOwed,
+            [](ReplyArrivalWindowTest& t, TForm1& form) {
+                EXPECT_NE(t.statusAtBoxClose, u(kListed)) << "no list told refreshed before the new read's last page";
+                t.expectOneReadOfTheStore(form);
+            }};
+}
+
+// A list read whose second page comes in one write with an answer that
+// opens a box, which the user reads for a while.
+Case pageBehindABox(const char* name, Releases releases, std::string box,
+                    std::function<void(ReplyArrivalWindowTest&, TForm1&)> answerWithABox, std::string status)
+{
+    return {name, releases,
+            [answerWithABox](ReplyArrivalWindowTest& t, TForm1& form) {
+                t.sim.staticStore().setListFault(joined(8, kBehind));
+                t.readFirstPage(form);
+                answerWithABox(t, form);
+            },
+            box, listEnded,
+            [status](ReplyArrivalWindowTest& t, TForm1& form) { t.expectOneReadOfTheStore(form, status); }};
+}
+
+// The radio's table, asked for first, and its air baud, asked for next,
+// come in one write, the table where join puts it.
+Case twoRadioAnswersInOneWrite(const char* name, JoinNext join)
+{
+    return {name, Releases::Both,
+            [join](ReplyArrivalWindowTest& t, TForm1& form) {
+                t.sim.radio().setAirRate(receiver_sim::kRadioRate9600);
+                t.sim.setFault(receiver_sim::radioKey('c'), Fault{.joinsNext = join});
+                form.Button13Click();
+                form.Button19Click();
+            },
+            {}, {},
+            [](ReplyArrivalWindowTest& t, TForm1& form) {
+                ASSERT_TRUE(runEventLoopUntil([&] { return radioTableShown(form); }));
+                t.expectRadioTableShown(form);
+                EXPECT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u("现用电台空中波特率:9600"); }))
+                    << "the answer to the later request keeps its text";
+            }};
+}
+
+const std::vector<Case>& cases()
+{
+    static const std::vector<Case> table = {
+        deleteWithThePageOwed("DeleteAnsweredWithTheOwedPageBehind", kBehind),
+        deleteWithThePageOwed("DeleteAnsweredWithTheOwedPageInFront", kInFront),
+        deleteWithThePageOwed("DeleteAnsweredWithTheOwedPageFiveMsLater", kFiveMsBehind),
+        {"APageThatCameDuringTheWaitBeforeARead", Releases::Current,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.sim.staticStore().setListFault(ListFault{ListFault::Kind::Late, 8, 500ms, true});
+             t.readFirstPage(form);
+             // The second click 4.2 s after the page was asked for; the page
+             // comes half a second into the wait that stops the output.
+             testsupport::skipAhead(4200);
+             form.Button7Click();
+         },
+         {}, {}, [](ReplyArrivalWindowTest& t, TForm1& form) { t.expectOneReadOfTheStore(form); }},
+        {"ADownloadsFirstAnswerBehindTheOwedListPage", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.chooseFirstFileToDownload(form);
+             t.sim.staticStore().setListFault(joined(0, kInFront));
+             form.Button7Click();
+             form.Button_StartloadClick();
+         },
+         {}, {}, [](ReplyArrivalWindowTest& t, TForm1& form) { t.expectFirstFileDownloaded(form); }},
+        {"AGgaLineInFrontOfTheParametersAnswer", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.sim.staticStore().setParameters({.interval = 10, .mask = 30, .prefix = "P", .serial = "042"});
+             form.Button22Click();
+             t.sim.setFault("$$FJ", Fault{.joinsNext = kBehind});
+             form.Button5Click();
+         },
+         {}, {},
+         [](ReplyArrivalWindowTest&, TForm1& form) {
+             ASSERT_TRUE(runEventLoopUntil([&] { return form.Label1->text() == u("已读取设置参数！"); }));
+             EXPECT_EQ(form.Edit2->text(), "10");
+             EXPECT_EQ(form.Edit3->text(), "30");
+         }},
+        // The newer release stops the output before it reads the list.
+        {"AGgaLineInFrontOfAListPage", Releases::Earlier,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             form.Button22Click();
+             t.sim.staticStore().setListFault(joined(8, kBehind));
+             form.Button7Click();
+         },
+         {}, {}, [](ReplyArrivalWindowTest& t, TForm1& form) { t.expectOneReadOfTheStore(form); }},
+        twoRadioAnswersInOneWrite("TheAirBaudAnswerInFrontOfTheTableAnswer", kBehind),
+        twoRadioAnswersInOneWrite("TheTableAnswerInFrontOfTheAirBaudAnswer", kInFront),
+        {"AFormatAnsweredByItsHeadFirst", Releases::Earlier,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.listAll(form);
+             t.sim.staticStore().setFormatTime(0ms);
+             t.sim.setFault("$$FD", Fault{.splitAt = 6, .splitPause = 5000ms});
+             form.Button9Click();
+         },
+         {}, {},
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             EXPECT_EQ(t.dialogs.texts().back(), "格式化完毕！");
+             EXPECT_EQ(form.Label1->text(), u("格式化完毕！"));
+             EXPECT_EQ(form.FileList.EntryCount(), 0u);
+             EXPECT_EQ(form.StringGrid1->Cells(1, 1), "");
+         }},
+        pageBehindABox("APageBehindTheStaticModeRefusal", Releases::Current,
+                       "接收机处于静态模式，请设置为其他模式再删除文件!",
+                       [](ReplyArrivalWindowTest& t, TForm1& form) {
+                           t.sim.staticStore().setStaticMode(true);
+                           ReplyArrivalWindowTest::selectFirstRow(form);
+                           form.Button8Click();
+                       },
+                       kListed),
+        pageBehindABox("APageBehindTheTableWrittenBox", Releases::Both, "写频道频率成功!",
+                       [](ReplyArrivalWindowTest& t, TForm1& form) {
+                           form.UnlockDialog = &t.unlockDialog;
+                           t.dialogs.modalScripts.push_back([&t](platform::ModalForm&) {
+                               t.unlockDialog.Edit1->setText(TForm2::UnlockText);
+                               t.unlockDialog.Button1->click();
+                           });
+                           form.Button15Click();
+                           form.Button14Click();
+                       },
+                       "写频道频率成功!"),
+        pageBehindABox("APageBehindTheDefaultTableBox", Releases::Both, "读回频率成功，而且频率值为默认值！",
+                       [](ReplyArrivalWindowTest&, TForm1& form) { form.Button13Click(); }, kListed),
+        {"APageAnsweredWhileTheDownloadQuestionIsOpen", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.chooseFirstFileToDownload(form);
+             t.sim.staticStore().setListFault(ListFault{ListFault::Kind::Late, 8, 1000ms, true});
+             t.readFirstPage(form);
+             form.Button_StartloadClick();
+         },
+         "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！", listEnded,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.expectFirstFileDownloaded(form);
+             EXPECT_EQ(form.FileList.EntryCount(), 19u);
+             EXPECT_EQ(form.StringGrid1->Cells(1, 19), "F1000018.DAT");
+         }},
+        {"TheRadioTableAnsweredWhileTheDownloadQuestionIsOpen", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.chooseFirstFileToDownload(form);
+             t.sim.setFault(receiver_sim::radioKey('c'), Fault{.delay = 300ms});
+             form.Button13Click();
+             form.Button_StartloadClick();
+         },
+         "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！", radioTableShown,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.expectFirstFileDownloaded(form);
+             t.expectRadioTableShown(form);
+         }},
+    };
+    return table;
+}
+
+TEST_P(ReplyArrivalWindowTest, AReplyThatCameIsHandledByWhenItCame)
+{
+    const auto [c, release] = GetParam();
+    testsupport::TickSourceInstalled ticks(testsupport::skippableTickSource);
+    TForm1 form(*release);
+    form.show();
+    openQuietly(form);
+    dialogs.whileOpen = [&](const platform::MessageRequest& box) {
+        if (box.text != c->box)
+            return;
+        EXPECT_TRUE(runEventLoopUntil([&] { return c->handledWhileBoxOpen(form); })) << "a reply waited behind the box";
+        statusAtBoxClose = form.Label1->text();
+        testsupport::skipAhead(kBoxReadMs);
+    };
+    c->act(*this, form);
+    c->check(*this, form);
+}
+
+using CaseAndRelease = std::tuple<const Case*, const Release*>;
+
+std::vector<CaseAndRelease> everyCaseInItsReleases()
+{
+    std::vector<CaseAndRelease> params;
+    for (const Case& c : cases()) {
+        if (c.releases != Releases::Earlier)
+            params.emplace_back(&c, &Release::current());
+        if (c.releases != Releases::Current)
+            params.emplace_back(&c, &Release::earlier());
+    }
+    return params;
+}
+
+std::string caseName(const ::testing::TestParamInfo<CaseAndRelease>& info)
+{
+    const auto [c, release] = info.param;
+    return std::string(c->name) + (release == &Release::current() ? "" : "InTheEarlierRelease");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, ReplyArrivalWindowTest, ::testing::ValuesIn(everyCaseInItsReleases()), caseName);
+
+}  // namespace
