@@ -24,7 +24,7 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -66,8 +66,13 @@ struct Case {
     std::function<void(ReplyArrivalWindowTest&, TForm1&)> check;
 };
 
+struct CaseInRelease {
+    const Case* c;
+    const Release* release;
+};
+
 class ReplyArrivalWindowTest : public ReceiverWindowTest,
-                               public ::testing::WithParamInterface<std::tuple<const Case*, const Release*>> {
+                               public ::testing::WithParamInterface<CaseInRelease> {
 public:
     using ReceiverWindowTest::dialogs;
     using ReceiverWindowTest::sim;
@@ -341,24 +346,26 @@ TEST_P(ReplyArrivalWindowTest, AReplyThatCameIsHandledByWhenItCame)
     c->check(*this, form);
 }
 
-using CaseAndRelease = std::tuple<const Case*, const Release*>;
-
-std::vector<CaseAndRelease> everyCaseInItsReleases()
+std::vector<CaseInRelease> everyCaseInItsReleases()
 {
-    std::vector<CaseAndRelease> params;
+    std::vector<CaseInRelease> params;
     for (const Case& c : cases()) {
         if (c.releases != Releases::Earlier)
-            params.emplace_back(&c, &Release::current());
+            params.push_back({&c, &Release::current()});
         if (c.releases != Releases::Current)
-            params.emplace_back(&c, &Release::earlier());
+            params.push_back({&c, &Release::earlier()});
     }
     return params;
 }
 
-std::string caseName(const ::testing::TestParamInfo<CaseAndRelease>& info)
+std::string caseName(const ::testing::TestParamInfo<CaseInRelease>& info)
 {
-    const auto [c, release] = info.param;
-    return std::string(c->name) + (release == &Release::current() ? "" : "InTheEarlierRelease");
+    return std::string(info.param.c->name) + (info.param.release == &Release::current() ? "" : "InTheEarlierRelease");
+}
+
+void PrintTo(const CaseInRelease& param, std::ostream* out)
+{
+    *out << param.c->name << " in " << param.release->version;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCase, ReplyArrivalWindowTest, ::testing::ValuesIn(everyCaseInItsReleases()), caseName);
