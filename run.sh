@@ -9,6 +9,11 @@
 # starts. It stops when the program ends. The program keeps recvcfg.ini in
 # its current directory, so it runs in work/, a folder git ignores.
 set -euo pipefail
+# A relative ROVANTA_COM_DIR is meant from the folder the command was typed
+# in; the program runs in work/, so make it absolute before leaving.
+if [[ -n ${ROVANTA_COM_DIR:-} && $ROVANTA_COM_DIR != /* ]]; then
+  export ROVANTA_COM_DIR=$PWD/$ROVANTA_COM_DIR
+fi
 cd "$(dirname "$0")"
 root=$PWD
 build=${ROVANTA_BUILD_DIR:-$root/build/run}

@@ -148,7 +148,7 @@ TEST_F(EngineOnPty, OpenOnAnOpenEngineAndCloseOnAClosedOneDoNothing)
 TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
 {
     TKestrumFuncs::AppLang.LangType = 1;
-    const std::size_t threadsBefore = testsupport::threadCount();
+    const std::size_t threadsBefore = testsupport::liveThreadCount();
     comm.fSetPortNo(Port + 1);
     try {
         comm.Open();
@@ -159,7 +159,7 @@ TEST_F(EngineOnPty, MissingPortThrowsCodeFourAndLeavesNoThreadRunning)
         EXPECT_EQ(e.SystemError, std::errc::no_such_device);
     }
     EXPECT_FALSE(comm.fGetActive());
-    EXPECT_EQ(testsupport::threadCount(), threadsBefore);
+    EXPECT_EQ(testsupport::liveThreadCount(), threadsBefore);
     EXPECT_TRUE(recorder.masks().empty());
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 using namespace receiver_sim;
 using namespace receiver_sim_test;
-using testsupport::threadCount;
+using testsupport::liveThreadCount;
 using Clock = std::chrono::steady_clock;
 
 const std::string kVcRequest = std::string("$$VC\x00\x00\x15\r\n", 9);
@@ -196,11 +196,11 @@ TEST(ReceiverSimulator, IdlesWithoutSpinningAndStopsWithoutLeavingAThread)
     // A sanitizer runtime starts a helper thread with the process's first
     // thread; let that happen before counting.
     std::thread([] {}).join();
-    const std::size_t before = threadCount();
+    const std::size_t before = liveThreadCount();
     {
         ReceiverSimulator sim;
         sim.start();
-        EXPECT_EQ(threadCount(), before + 1);
+        EXPECT_EQ(liveThreadCount(), before + 1);
         {
             // The tool opens the port, talks, and closes it again.
             ToolEnd tool(sim.slavePath());
@@ -211,10 +211,10 @@ TEST(ReceiverSimulator, IdlesWithoutSpinningAndStopsWithoutLeavingAThread)
         std::this_thread::sleep_for(500ms);
         EXPECT_LT(processCpuTime() - cpuBefore, 100ms) << "the idle simulator must sleep in poll";
         sim.stop();
-        EXPECT_EQ(threadCount(), before);
+        EXPECT_EQ(liveThreadCount(), before);
         sim.stop();
     }
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(liveThreadCount(), before);
 }
 
 TEST(ComLink, PublishesTheSlaveAsTheFirstFreeComNameAndRemovesItAtTheEnd)

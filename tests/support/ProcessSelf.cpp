@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -20,11 +21,35 @@ std::size_t entriesOf(const char* directory)
     return n;
 }
 
+// The kernel marks a thread as exiting (PF_EXITING in the flags of its
+// stat) before it wakes the thread's joiner, and only then takes it off
+// /proc/self/task.
+bool isExiting(const std::filesystem::path& task)
+{
+    constexpr unsigned long exitingFlag = 0x4;
+    std::ifstream stat(task / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;  // gone since the folder was read
+    // The name before the fields may hold spaces and parentheses; the flags
+    // come seventh after its closing one.
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string skipped;
+    for (int i = 0; i < 6; ++i)
+        fields >> skipped;
+    unsigned long flags = 0;
+    fields >> flags;
+    return (flags & exitingFlag) != 0;
+}
+
 }  // namespace
 
-std::size_t threadCount()
+std::size_t liveThreadCount()
 {
-    return entriesOf("/proc/self/task");
+    std::size_t n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        n += !isExiting(task.path());
+    return n;
 }
 
 std::size_t openDescriptorCount()

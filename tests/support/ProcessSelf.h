@@ -6,7 +6,10 @@
 
 namespace testsupport {
 
-std::size_t threadCount();
+// Threads not on their way out: a thread that has ended is gone from the
+// count as soon as join returns, though the kernel may list it a while longer.
+std::size_t liveThreadCount();
+
 std::size_t openDescriptorCount();
 
 // CPU time of all the process's threads.
