@@ -4,8 +4,9 @@
 //
 // A radio frame (its start and length byte are the link's, ReceiverFrames):
 // 0x96, a length byte (the bytes after it, checksum included), 0x80, a
-// command letter, 00 00, the data, the XOR of every byte before it. Requests: 'c' read the channel table, 'a' write it, 'r' query
-// the air baud rate, 'p' write it; the radio answers 'd', 'b', 's', 'q'.
+// command letter, 00 00, the data, the XOR of every byte before it.
+// Requests: 'c' read the channel table, 'a' write it, 'r' query the air baud
+// rate, 'p' write it; the radio answers 'd', 'b', 's', 'q'.
 #include "platform/text/AnsiString.h"
 
 #include <array>
