@@ -1,5 +1,7 @@
 #include "platform/serial/DebugTrace.h"
 
+#include "platform/system/ProgramFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,29 +15,17 @@ bool debugTracing()
     return std::getenv(DebugVariable) != nullptr;
 }
 
-namespace {
-
-void traceFailure(const char* what, const std::error_code& error)
+std::string failureText(const std::string& call, const std::error_code& error)
 {
-    if (debugTracing())
-        std::fprintf(stderr, "rovanta: %s failed: %s (%d)\n", what, error.message().c_str(), error.value());
+    return call + " failed: " + error.message() + " (" + std::to_string(error.value()) + ")";
 }
-
-}  // namespace
 
 std::error_code failedCall(const char* call)
 {
     const int saved = errno;
     const std::error_code error(saved, std::system_category());
-    traceFailure(call, error);
+    traceNote(failureText(call, error));
     errno = saved;
-    return error;
-}
-
-std::error_code failure(const std::string& what, std::errc reason)
-{
-    const std::error_code error = std::make_error_code(reason);
-    traceFailure(what.c_str(), error);
     return error;
 }
 
@@ -46,16 +36,16 @@ void traceSwallowedException(const char* where)
     try {
         throw;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "rovanta: %s swallowed an exception: %s\n", where, error.what());
+        traceNote(std::string(where) + " swallowed an exception: " + error.what());
     } catch (...) {
-        std::fprintf(stderr, "rovanta: %s swallowed an exception: not a standard exception\n", where);
+        traceNote(std::string(where) + " swallowed an exception: not a standard exception");
     }
 }
 
-void traceNote(const char* note)
+void traceNote(const std::string& note)
 {
     if (debugTracing())
-        std::fprintf(stderr, "rovanta: %s\n", note);
+        std::fprintf(stderr, "%s\n", (programName() + ": " + note).c_str());
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/serial/ComPorts.h"
 #include "platform/serial/DebugTrace.h"
 #include "platform/serial/PosixLineSettings.h"
+#include "platform/serial/PortOpeningTrace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -67,28 +68,43 @@ long lineErrorCount(int fd)
     return static_cast<long>(counts.frame) + counts.overrun + counts.parity + counts.brk + counts.buf_overrun;
 }
 
+std::error_code lastSystemError()
+{
+    return {errno, std::system_category()};
+}
+
+// The call of an opening that failed, and the system's reason.
+struct OpeningFailure {
+    const char* call = nullptr;
+    std::error_code error;
+};
+
 // Opens the device exclusively. Root passes TIOCEXCL, so an advisory lock
-// keeps two holders apart as well; either refusal reads as busy.
-int openExclusive(const std::string& path, std::error_code& error)
+// keeps two holders apart as well.
+int openExclusive(const std::string& path, OpeningFailure& failure)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = failedCall("open");
+        failure = {"open", lastSystemError()};
         return -1;
     }
     if (!::isatty(fd))
-        error = failedCall("isatty");
-    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        error = failedCall("flock");
-        if (error == std::errc::operation_would_block)
-            error = std::make_error_code(std::errc::device_or_resource_busy);
-    } else if (::ioctl(fd, TIOCEXCL) != 0)
-        error = failedCall("TIOCEXCL");
-    if (error) {
+        failure = {"isatty", lastSystemError()};
+    else if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        failure = {"flock", lastSystemError()};
+    else if (::ioctl(fd, TIOCEXCL) != 0)
+        failure = {"TIOCEXCL", lastSystemError()};
+    if (failure.error) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Either refusal of a second holder reads as busy.
+std::error_code reasonToReport(const std::error_code& error)
+{
+    return error == std::errc::operation_would_block ? std::make_error_code(std::errc::device_or_resource_busy) : error;
 }
 
 }  // namespace
@@ -98,15 +114,20 @@ std::unique_ptr<SerialDevice> PosixSerialDevice::open(const std::string& deviceP
     error.clear();
     const int number = comPortNumberOf(devicePath);
     const std::optional<std::string> path = number > 0 ? comPortDevice(number) : std::nullopt;
+    const std::string portName = number > 0 ? "COM" + std::to_string(number) : "\"" + devicePath + "\"";
     if (!path) {
         // A port that never was or whose device has gone: no system call fails, so say it here.
-        error = failure("open " + (number > 0 ? "COM" + std::to_string(number) : "\"" + devicePath + "\""),
-                        std::errc::no_such_device);
+        error = std::make_error_code(std::errc::no_such_device);
+        traceFailedOpening(portName, "open", error);
         return nullptr;
     }
-    const int fd = openExclusive(*path, error);
-    if (fd < 0)
+    OpeningFailure failure;
+    const int fd = openExclusive(*path, failure);
+    if (fd < 0) {
+        traceFailedOpening(portName + " (" + *path + ")", failure.call, failure.error);
+        error = reasonToReport(failure.error);
         return nullptr;
+    }
     int lines = 0;
     const bool hasModemLines = ::ioctl(fd, TIOCMGET, &lines) == 0;
     auto device = std::unique_ptr<PosixSerialDevice>(new PosixSerialDevice(fd, hasModemLines));

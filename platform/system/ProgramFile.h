@@ -14,4 +14,9 @@ std::string programFileName();
 // while another thread asks for the name.
 void installProgramFileName(std::optional<std::string> name);
 
+// The name the program was started under, for the head of its messages: the
+// last part of its first argument ("rovanta-1.3.6"), else of its running
+// file. Never the installed name, which stands for a program file only.
+std::string programName();
+
 }  // namespace platform

@@ -2,13 +2,13 @@
 // the test plays the other end on the master.
 #include "comm/TComm32.h"
 #include "tests/comm/NotifyRecorder.h"
+#include "tests/support/DebugTraceCapture.h"
 #include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/WaitUntil.h"
 
 #include "base/text/TAppLang.h"
-#include "platform/serial/DebugTrace.h"
 #include "platform/events/Event.h"
 #include "platform/serial/SerialTypes.h"
 
@@ -30,6 +30,7 @@
 using namespace std::chrono_literals;
 using KestrumComm32::EComm32Error;
 using KestrumComm32::TComm32;
+using testsupport::DebugTraceCapture;
 using testsupport::PtyPair;
 using testsupport::TemporaryComDir;
 
@@ -199,22 +200,6 @@ TEST_F(EngineOnPty, APortTheUserMayNotOpenKeepsThatReasonBesideCodeFour)
     }
 }
 
-// Sets ROVANTA_DEBUG while it lives and catches what goes to stderr.
-class DebugTraceScope {
-public:
-    explicit DebugTraceScope(bool tracing)
-    {
-        if (tracing)
-            ::setenv(platform::DebugVariable, "1", 1);
-        else
-            ::unsetenv(platform::DebugVariable);
-        testing::internal::CaptureStderr();
-    }
-    ~DebugTraceScope() { ::unsetenv(platform::DebugVariable); }
-
-    std::string traces() { return testing::internal::GetCapturedStderr(); }
-};
-
 TEST_F(EngineOnPty, WithDebugSetFailedOpeningsAndSwallowedHandlerExceptionsAreTracedOneLineEach)
 {
     comDir.link(Port + 1, "/dev/null");
@@ -236,22 +221,21 @@ TEST_F(EngineOnPty, WithDebugSetFailedOpeningsAndSwallowedHandlerExceptionsAreTr
     comm.fSetOnCommNotify([](void*, int) { throw std::runtime_error("handler fault"); });
     for (bool tracing : {false, true}) {
         SCOPED_TRACE(tracing);
-        DebugTraceScope scope(tracing);
+        DebugTraceCapture capture(tracing);
         EXPECT_EQ(errorCodeOfOpen(notATerminal), KestrumComm32::ecOpenPort);
         EXPECT_EQ(errorCodeOfOpen(vanished), KestrumComm32::ecOpenPort);
         comm.Open();  // reports the line events to the throwing handler
         comm.Close();
-        const std::string traces = scope.traces();
+        const std::string traces = capture.traces();
         if (!tracing) {
             EXPECT_EQ(traces, "");
             continue;
         }
-        EXPECT_NE(traces.find("rovanta: isatty failed: Inappropriate ioctl for device (25)\n"), std::string::npos)
-            << traces;
-        EXPECT_NE(traces.find("rovanta: open COM9 failed: No such device (19)\n"), std::string::npos) << traces;
-        EXPECT_NE(traces.find("rovanta: the engine's notify closure swallowed an exception: handler fault\n"),
-                  std::string::npos)
-            << traces;
+        for (const std::string& note :
+             {"COM8 (" + comDir.path() + "/COM8) is no serial device: isatty failed: Inappropriate ioctl for device (25)",
+              std::string("COM9 has no device: open failed: No such device (19)"),
+              std::string("the engine's notify closure swallowed an exception: handler fault")})
+            EXPECT_NE(traces.find(DebugTraceCapture::line(note)), std::string::npos) << traces;
     }
 }
 

@@ -1,17 +1,23 @@
 // The machine's serial device, on pseudo-terminals.
+#include "platform/serial/PortOpeningTrace.h"
 #include "platform/serial/PosixLineSettings.h"
 #include "platform/serial/PosixSerialDevice.h"
 #include "tests/platform/serial/TerminalSettings.h"
+#include "tests/support/DebugTraceCapture.h"
 #include "tests/support/ProcessSelf.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace platform;
 using namespace std::chrono_literals;
+using testsupport::DebugTraceCapture;
 using testsupport::PtyPair;
 using testsupport::TemporaryComDir;
 
@@ -124,6 +130,38 @@ TEST_F(DeviceOnPty, OpensOnlyOnceAtATime)
     device.reset();
     EXPECT_TRUE(PosixSerialDevice::open("\\\\.\\COM3", error));
     EXPECT_FALSE(error);
+}
+
+// Another program holds the device by its lock alone, as the exclusive
+// opening of this one does too.
+TEST_F(DeviceOnPty, APortInUseByAnotherProgramIsTracedAsSuchWithTheSystemsReason)
+{
+    device.reset();
+    const int holder = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    DebugTraceCapture capture;
+    EXPECT_FALSE(PosixSerialDevice::open("\\\\.\\COM3", error));
+    EXPECT_EQ(error, std::errc::device_or_resource_busy);
+    EXPECT_EQ(capture.traces(), DebugTraceCapture::line("COM3 (" + comDir.path() +
+                                                        "/COM3) is in use by another program: flock failed: "
+                                                        "Resource temporarily unavailable (11)"));
+    ::close(holder);
+}
+
+// What each reason of a failed opening tells the user; a refused second
+// holder reads as in use whichever call refused it.
+TEST(PortOpeningTrace, TellsWhatTheSystemsReasonMeans)
+{
+    const std::pair<int, const char*> cases[] = {
+        {EBUSY, "is in use by another program"}, {EWOULDBLOCK, "is in use by another program"},
+        {EACCES, "is not yours to open"},         {EPERM, "is not yours to open"},
+        {ENOENT, "has no device"},                {ENODEV, "has no device"},
+        {ENXIO, "has no device"},                 {ENOTTY, "is no serial device"},
+        {EIO, "cannot be opened"},
+    };
+    for (const auto& [number, meaning] : cases)
+        EXPECT_EQ(openingFailureMeaning(std::error_code(number, std::system_category())), meaning) << number;
 }
 
 TEST_F(DeviceOnPty, UnknownPortsAndDevicesThatCannotServeDoNotOpenAndSayWhy)
