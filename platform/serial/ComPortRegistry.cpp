@@ -1,7 +1,5 @@
 #include "platform/serial/ComPortRegistry.h"
 
-#include "platform/serial/DebugTrace.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -35,14 +33,22 @@ std::tuple<int, std::string, long> deviceOrder(const std::string& name)
 
 }  // namespace
 
+// A link with a number claims it even while its target is missing.
+std::optional<std::string> ComPortRegistry::reasonLeftOut(const ComLinkEntry& link)
+{
+    if (link.number == 0)
+        return "its name is no port name (COM and a number from 1, without leading zeros)";
+    if (!claimForLink(link))
+        return "its number is taken by the machine device " + owners_.at(link.number);
+    if (!link.target)
+        return "its target is missing";
+    return std::nullopt;
+}
+
 bool ComPortRegistry::claimForLink(const ComLinkEntry& link)
 {
     const auto [owner, isNew] = owners_.try_emplace(link.number, linkOwner(link.number));
-    if (!isNew && owner->second != linkOwner(link.number)) {
-        traceNote(("the link " + link.path + " is left out: its number belongs to " + owner->second).c_str());
-        return false;
-    }
-    return true;
+    return isNew || owner->second == linkOwner(link.number);
 }
 
 int ComPortRegistry::numberOf(const MachineSerialDevice& device)
@@ -72,12 +78,16 @@ std::vector<ComPort> ComPortRegistry::number(const std::vector<ComLinkEntry>& li
     std::lock_guard lock(mutex_);
     std::vector<ComPort> table;
     std::set<std::string> linkedDevices;
+    std::set<std::string> leftOut;
     for (const ComLinkEntry& link : linksInOrder) {
-        if (!claimForLink(link) || !link.target)
+        if (const std::optional<std::string> reason = reasonLeftOut(link)) {
+            leftOut.insert("the COM link " + link.path + " is left out: " + *reason);
             continue;
+        }
         table.push_back({link.number, link.path});
         linkedDevices.insert(*link.target);
     }
+    leftOutTrace_.traceNew(std::move(leftOut));
     for (const MachineSerialDevice& device : devicesInOrder)
         if (!linkedDevices.count(device.device))
             table.push_back({numberOf(device), device.device});
@@ -90,6 +100,7 @@ void ComPortRegistry::forget()
     std::lock_guard lock(mutex_);
     owners_.clear();
     deviceNumbers_.clear();
+    leftOutTrace_.forget();
 }
 
 }  // namespace platform

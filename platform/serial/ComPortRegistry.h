@@ -4,13 +4,18 @@
 //
 // A link COMn of the COM directory owns the number n from the first time it
 // is seen, also while its target is missing and after it is removed, unless
-// the number already belongs to a machine device (then the link is left out).
+// the number already belongs to a machine device. A link is left out of the
+// ports when its name is no port name, its number belongs to a machine
+// device or its target is missing; with ROVANTA_DEBUG set, each one left out
+// is named with its reason (see ScanTrace.h for how often).
 // A machine device is known by its identity (its place in sysfs) and keeps
 // the number it was first given; a device seen for the first time takes the
 // lowest number that was never given, in the order ttyS, ttyAMA, ttyUSB,
 // ttyACM, then any other, each group by its device number. A number whose
 // owner is absent is no port: it is not listed and does not open. A device
 // that a link names appears only under the link's name.
+#include "platform/serial/ScanTrace.h"
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,9 +29,9 @@ struct ComPort {
     std::string device;  // the device file
 };
 
-// A link COMn as found in the COM directory.
+// A link named like a port (COM...) as found in the COM directory.
 struct ComLinkEntry {
-    int number;
+    int number;  // the n of COMn; 0 when the name is no port name, such as COM01
     std::string path;
     // The device file the link reaches, resolved; none when it reaches nothing.
     std::optional<std::string> target;
@@ -48,6 +53,7 @@ public:
     void forget();
 
 private:
+    std::optional<std::string> reasonLeftOut(const ComLinkEntry& link);
     bool claimForLink(const ComLinkEntry& link);
     int numberOf(const MachineSerialDevice& device);
 
@@ -55,6 +61,7 @@ private:
     // Owner of each number ever given: "COMn" for a link, a device's identity otherwise.
     std::map<int, std::string> owners_;
     std::map<std::string, int> deviceNumbers_;
+    ScanTrace leftOutTrace_;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <strings.h>
 
 namespace fs = std::filesystem;
 
@@ -39,7 +40,16 @@ fs::path directoryFrom(const char* variable, const char* fallback)
     return dir && *dir ? fs::path(dir) : fs::path(fallback);
 }
 
-// Links COMn of the COM directory, also those whose target is missing.
+// A name that starts as a port's does, in any case ("com3", "COM01"), was
+// meant for a port, so it is told when it names none; other files of the
+// folder are passed over.
+bool namedLikeAPort(const std::string& name)
+{
+    return name.size() >= 3 && ::strncasecmp(name.c_str(), "COM", 3) == 0;
+}
+
+// Links of the COM directory named like ports, also those whose target is
+// missing or whose name is no port name.
 std::vector<ComLinkEntry> comDirLinks()
 {
     std::vector<ComLinkEntry> links;
@@ -48,9 +58,10 @@ std::vector<ComLinkEntry> comDirLinks()
         return links;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        const int n = numberAfterCom(entry.path().filename().string());
-        if (n == 0)
+        const std::string name = entry.path().filename().string();
+        if (!namedLikeAPort(name))
             continue;
+        const int n = numberAfterCom(name);
         std::optional<std::string> target;
         if (fs::exists(entry.path(), ec))
             target = canonicalOrSelf(entry.path());

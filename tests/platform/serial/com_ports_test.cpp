@@ -1,13 +1,19 @@
 #include "platform/serial/ComPorts.h"
+#include "tests/support/DebugTraceCapture.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TemporaryComDir.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
+namespace fs = std::filesystem;
 using namespace platform;
+using testsupport::DebugTraceCapture;
 using testsupport::PtyPair;
 using testsupport::TemporaryComDir;
 
@@ -36,6 +42,55 @@ std::vector<std::pair<int, std::string>> numbered(const std::vector<ComPort>& ta
     for (const ComPort& port : table)
         pairs.emplace_back(port.number, port.device);
     return pairs;
+}
+
+// The machine's serial devices as the scan finds them, in folders of the
+// test's own, while the object lives.
+class MachinePorts {
+public:
+    MachinePorts()
+    {
+        fs::create_directories(classDir_);
+        fs::create_directories(deviceDir_);
+        ::setenv(TtyClassDirVariable, classDir_.c_str(), 1);
+        ::setenv(TtyDeviceDirVariable, deviceDir_.c_str(), 1);
+    }
+    ~MachinePorts()
+    {
+        ::unsetenv(TtyClassDirVariable);
+        ::unsetenv(TtyDeviceDirVariable);
+    }
+    MachinePorts(const MachinePorts&) = delete;
+    MachinePorts& operator=(const MachinePorts&) = delete;
+
+    // A detected UART whose device file leads to the device; returns its
+    // identity, its tty class entry.
+    std::string plugUart(const std::string& name, const std::string& device)
+    {
+        fs::create_directories(classDir_ / name / "device");
+        std::ofstream(classDir_ / name / "type") << "4\n";
+        fs::create_symlink(device, deviceDir_ / name);
+        return fs::canonical(classDir_ / name).string();
+    }
+
+private:
+    TestFolder folder_{"rovanta-tty"};
+    fs::path classDir_ = folder_.path() / "class";
+    fs::path deviceDir_ = folder_.path() / "dev";
+};
+
+// How many times the whole line stands in the traces.
+std::size_t timesTraced(const std::string& traces, const std::string& line)
+{
+    std::size_t times = 0;
+    for (std::size_t at = traces.find(line); at != std::string::npos; at = traces.find(line, at + line.size()))
+        ++times;
+    return times;
+}
+
+std::string leftOutLine(const std::string& link, const std::string& reason)
+{
+    return DebugTraceCapture::line("the COM link " + link + " is left out: " + reason);
 }
 
 }  // namespace
@@ -122,4 +177,56 @@ TEST(ComPorts, PortNumberOfADevicePathOrName)
         {"COM0001", 0}, {"\\\\.\\COM01", 0}};
     for (const auto& [path, number] : cases)
         EXPECT_EQ(comPortNumberOf(path), number) << path;
+}
+
+// Port lists are made again and again (each opening, the port settings
+// dialog); a link that stays left out is named at the first, not at each.
+TEST(ComPorts, WithDebugSetEachLinkLeftOutIsNamedOnceWithItsReason)
+{
+    PtyPair pty;
+    TemporaryComDir dir;
+    MachinePorts machine;
+    const std::string uart = machine.plugUart("ttyS0", pty.slavePath());
+    dir.link(3, "/nonexistent/usb-adapter");
+    for (const char* name : {"COM01", "com4", "COM0", "COM2x"})
+        ASSERT_EQ(::symlink(pty.slavePath().c_str(), (dir.path() + "/" + name).c_str()), 0);
+    ASSERT_EQ(listComPorts(), std::vector<std::string>{"COM1"});  // the UART takes COM1; nothing traced yet
+    dir.link(1, pty.slavePath());
+
+    const std::string noPortName = "its name is no port name (COM and a number from 1, without leading zeros)";
+    const struct {
+        const char* link;
+        std::string reason;
+    } cases[] = {
+        {"COM1", "its number is taken by the machine device " + uart},
+        {"COM3", "its target is missing"},
+        {"COM01", noPortName},
+        {"com4", noPortName},
+        {"COM0", noPortName},
+        {"COM2x", noPortName},
+    };
+    DebugTraceCapture capture;
+    for (int list = 0; list < 3; ++list)
+        EXPECT_EQ(listComPorts(), std::vector<std::string>{"COM1"});
+    EXPECT_FALSE(comPortDevice(3));
+    const std::string traces = capture.traces();
+    for (const auto& c : cases)
+        EXPECT_EQ(timesTraced(traces, leftOutLine(dir.path() + "/" + c.link, c.reason)), 1u) << c.link << "\n" << traces;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(traces.begin(), traces.end(), '\n')), std::size(cases)) << traces;
+}
+
+TEST(ComPorts, ALinkLeftOutAgainAfterItWasListedIsNamedAgain)
+{
+    PtyPair pty;
+    TemporaryComDir dir;
+    const std::string missing = leftOutLine(dir.path() + "/COM3", "its target is missing");
+    DebugTraceCapture capture;
+    dir.link(3, "/nonexistent/usb-adapter");
+    listComPorts();
+    dir.link(3, pty.slavePath());  // the adapter plugged in
+    listComPorts();
+    dir.link(3, "/nonexistent/usb-adapter");  // and out again
+    listComPorts();
+    listComPorts();
+    EXPECT_EQ(capture.traces(), missing + missing);
 }
