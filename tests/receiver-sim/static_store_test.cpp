@@ -290,6 +290,18 @@ TEST_F(TransferTest, FaultsOnARequestOfTheTransfer)
     EXPECT_EQ(download(name).second, "");
 }
 
+TEST_F(TransferTest, ABlockCutByAPauseComesInTwoWrites)
+{
+    // The pause is long so that a slow machine cannot merge the two parts.
+    store.setTransferFault(TransferFault{TransferFault::Kind::CutByPause, 1, 5, 2000ms});
+    ASSERT_EQ(exchange(request("Ft", "PX050123")), dollarFrame("Ft", std::string(1, '\0')));
+    tool.write(request("Ft"));
+    const std::string block = dollarFrame("Ft", file("PX050123", 2500).content.substr(0, 1000));
+    EXPECT_EQ(tool.readAtLeast(5), block.substr(0, 5));
+    EXPECT_EQ(tool.waiting(), 0u);
+    EXPECT_EQ(tool.readAtLeast(block.size() - 5), block.substr(5));
+}
+
 TEST_F(TransferTest, NamesAreMatchedByTheirEightBytesWhateverThoseAre)
 {
     const std::string odd[] = {"../../x", std::string("AB\0CD", 5), "a/b", "\xC0\xEE\xB0\xA1\xFF"};

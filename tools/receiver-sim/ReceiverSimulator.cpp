@@ -243,6 +243,10 @@ void ReceiverSimulator::answer(const Request& request)
             fault = faulty->second;
     }
     const DelayedReply reply = handler(request);
+    if (fault.splitAt == 0) {
+        fault.splitAt = reply.splitAt;
+        fault.splitPause = reply.splitPause;
+    }
     std::vector<TimedWrite> writes = faultedWrites(reply.bytes, fault);
     if (!writes.empty())
         writes.front().after += reply.after;

@@ -3,6 +3,7 @@
 #include "tools/receiver-sim/JoinNext.h"
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,10 @@ struct DelayedReply {
     bool outOfOrder = false;
     // Held once its time has passed, until it joins the next write.
     std::optional<JoinNext> joinsNext{};
+    // > 0: the answer goes out in two writes, the first this long, the
+    // second splitPause after it, unless a fault on its key splits it.
+    std::size_t splitAt = 0;
+    std::chrono::milliseconds splitPause{0};
 };
 
 // The key under which STX/ETX board frames are handled.

@@ -84,7 +84,7 @@ std::map<std::string, StaticStore::Handler> StaticStore::handlers()
         {"$$FM", [this](const Request& request) { return listPage(request); }},
         {"$$FD", [this](const Request& request) { return deleteOrFormat(request); }},
         {"$$FE", now(&StaticStore::chooseStore, this)},
-        {"$$Ft", now(&StaticStore::transfer, this)},
+        {"$$Ft", [this](const Request& request) { return transfer(request); }},
     };
 }
 
@@ -268,7 +268,7 @@ std::string StaticStore::chooseStore(const Request& request)
     return {};
 }
 
-std::string StaticStore::transfer(const Request& request)
+DelayedReply StaticStore::transfer(const Request& request)
 {
     std::lock_guard lock(mutex_);
     const std::string data = dataOf(request);
@@ -279,65 +279,67 @@ std::string StaticStore::transfer(const Request& request)
     return {};
 }
 
-std::string StaticStore::startTransfer(const std::string& baseName)
+DelayedReply StaticStore::startTransfer(const std::string& baseName)
 {
     transfer_.reset();
     const auto found = std::find_if(files_.begin(), files_.end(),
                                     [&](const StoredFile& file) { return sameBaseName(file, baseName); });
     if (found == files_.end())
-        return statusReply("Ft", kError);
+        return {{}, statusReply("Ft", kError)};
     transfer_ = Transfer{static_cast<std::size_t>(found - files_.begin())};
-    const std::string accepted = statusReply("Ft", kAccepted);
+    std::string accepted = statusReply("Ft", kAccepted);
     if (const auto fault = faultAt(0))
-        return faulted(*fault, accepted);
-    return accepted;
+        return faulted(*fault, std::move(accepted));
+    return {{}, std::move(accepted)};
 }
 
-std::string StaticStore::nextBlock()
+DelayedReply StaticStore::nextBlock()
 {
     if (!transfer_)
-        return statusReply("Ft", kError);
+        return {{}, statusReply("Ft", kError)};
     const std::size_t request = ++transfer_->requests;
     const std::string& content = files_[transfer_->file].content;
     if (transfer_->sent >= content.size()) {
         transfer_.reset();
-        return statusReply("Ft", kEnd);
+        return {{}, statusReply("Ft", kEnd)};
     }
     const std::string block = content.substr(transfer_->sent, blockSize_);
-    const std::string reply = dollarFrame("Ft", block);
+    std::string reply = dollarFrame("Ft", block);
     if (const auto fault = faultAt(request))
-        return faulted(*fault, reply);
+        return faulted(*fault, std::move(reply));
     transfer_->sent += block.size();
-    return reply;
+    return {{}, std::move(reply)};
 }
 
-std::optional<TransferFault::Kind> StaticStore::faultAt(std::size_t request) const
+std::optional<TransferFault> StaticStore::faultAt(std::size_t request) const
 {
     if (transferFault_ && transferFault_->atRequest == request)
-        return transferFault_->kind;
+        return transferFault_;
     return std::nullopt;
 }
 
-std::string StaticStore::faulted(TransferFault::Kind fault, std::string reply)
+DelayedReply StaticStore::faulted(const TransferFault& fault, std::string reply)
 {
-    switch (fault) {
+    switch (fault.kind) {
     case TransferFault::Kind::ErrorStatus1:
-        return statusReply("Ft", kError);
+        return {{}, statusReply("Ft", kError)};
     case TransferFault::Kind::ErrorStatus2:
-        return statusReply("Ft", kStaticModeRefusal);
+        return {{}, statusReply("Ft", kStaticModeRefusal)};
     case TransferFault::Kind::AcceptedAgain:
-        return statusReply("Ft", kAccepted);
+        return {{}, statusReply("Ft", kAccepted)};
     case TransferFault::Kind::BadChecksum:
         reply[checksumOffset(reply)] ^= 0x5A;
-        return reply;
+        return {{}, std::move(reply)};
     case TransferFault::Kind::EarlyEnd:
-        return statusReply("Ft", kEnd);
+        return {{}, statusReply("Ft", kEnd)};
     case TransferFault::Kind::Silent:
         return {};
     case TransferFault::Kind::OversizedLength:
-        return dollarFrame("Ft", std::string(kOversizedLength, 'x'));
+        return {{}, dollarFrame("Ft", std::string(kOversizedLength, 'x'))};
+    case TransferFault::Kind::CutByPause:
+        return {.bytes = std::move(reply), .splitAt = fault.cutAt, .splitPause = fault.pause};
     }
-    return reply;
+    return {{}, std::move(reply)};
 }
 
 }  // namespace receiver_sim

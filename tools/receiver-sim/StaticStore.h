@@ -37,9 +37,12 @@ struct TransferFault {
         EarlyEnd,         // the end status before the file is whole
         Silent,           // no answer
         OversizedLength,  // a block whose length word is above 4096
+        CutByPause,       // the answer in two writes: its first cutAt bytes, the rest after pause
     };
     Kind kind;
     std::size_t atRequest;
+    std::size_t cutAt = 3;
+    std::chrono::milliseconds pause{200};
 };
 
 // What goes wrong with the list page that a request asks for from one start
@@ -110,11 +113,11 @@ private:
     static DelayedReply faultedPage(const ListFault& fault, std::string page);
     DelayedReply deleteOrFormat(const Request& request);
     std::string chooseStore(const Request& request);
-    std::string transfer(const Request& request);
-    std::string startTransfer(const std::string& baseName);
-    std::string nextBlock();
-    std::optional<TransferFault::Kind> faultAt(std::size_t request) const;
-    static std::string faulted(TransferFault::Kind fault, std::string reply);
+    DelayedReply transfer(const Request& request);
+    DelayedReply startTransfer(const std::string& baseName);
+    DelayedReply nextBlock();
+    std::optional<TransferFault> faultAt(std::size_t request) const;
+    static DelayedReply faulted(const TransferFault& fault, std::string reply);
 
     mutable std::mutex mutex_;
     std::vector<StoredFile> files_;

@@ -43,7 +43,8 @@ const char* const kUsage =
     "  --format-time MS        time formatting takes before it is answered (500)\n"
     "  --transfer-fault K@N    at request N of a transfer (0: the name request) answer with\n"
     "                          K: status1, status2, accepted-again, checksum, early-end,\n"
-    "                          silent or oversized\n"
+    "                          silent, oversized or cut (its first 3 bytes, the rest\n"
+    "                          200 ms later)\n"
     "  --list-fault K@N[:MS][,once]\n"
     "                          answer the list page from entry N (0, 8, 16, ...) with\n"
     "                          K: silent (nothing), first-entry (its first entry only)\n"
@@ -113,6 +114,7 @@ TransferFault transferFaultOf(const std::string& text)
         {"accepted-again", TransferFault::Kind::AcceptedAgain},
         {"checksum", TransferFault::Kind::BadChecksum}, {"early-end", TransferFault::Kind::EarlyEnd},
         {"silent", TransferFault::Kind::Silent},        {"oversized", TransferFault::Kind::OversizedLength},
+        {"cut", TransferFault::Kind::CutByPause},
     };
     const std::size_t at = text.find('@');
     const auto kind = kinds.find(text.substr(0, at));
