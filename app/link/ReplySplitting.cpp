@@ -81,4 +81,14 @@ std::vector<std::string_view> SplitReplies(std::string_view package)
     return pieces;
 }
 
+bool IsWholeReply(std::string_view piece)
+{
+    return !piece.empty() && wholeReplySize(piece) == piece.size();
+}
+
+bool IsNmeaLine(std::string_view piece)
+{
+    return !piece.empty() && heldNmeaLineSize(piece) == piece.size();
+}
+
 }  // namespace ReplySplitting

@@ -22,4 +22,10 @@ namespace ReplySplitting {
 // far as their package goes, so one followed by other bytes stays with them.
 std::vector<std::string_view> SplitReplies(std::string_view package);
 
+// Whether a piece that SplitReplies cut is a whole reply, not the rest of
+// its package from the first byte where none begins.
+bool IsWholeReply(std::string_view piece);
+// Whether a piece is one whole NMEA line.
+bool IsNmeaLine(std::string_view piece);
+
 }  // namespace ReplySplitting

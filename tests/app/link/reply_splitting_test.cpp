@@ -97,7 +97,7 @@ TEST(SplitReplies, CutsWholeRepliesFromTheStartAndLeavesTheRestAsOnePiece)
     }
 }
 
-TEST(SplitReplies, APackageCutShortAtAnyByteKeepsOnlyTheRepliesItHoldsWhole)
+TEST(SplitReplies, APackageCutShortAtAnyByteKeepsOnlyTheRepliesItHoldsWholeAndTellsTheRestFromThem)
 {
     const std::vector<std::string> replies = {kStaticAck, kText, kStaticValues, kRadioReply};
     std::string package;
@@ -113,10 +113,14 @@ TEST(SplitReplies, APackageCutShortAtAnyByteKeepsOnlyTheRepliesItHoldsWhole)
             expected.emplace_back(at, reply.size());
             at += reply.size();
         }
+        const std::size_t wholeCount = expected.size();
         if (at < cut)
             expected.emplace_back(at, cut - at);
         const ExactBuffer held(std::string_view(package).substr(0, cut));
-        EXPECT_EQ(spansWithin(held.view(), SplitReplies(held.view())), expected) << "cut at " << cut;
+        const std::vector<std::string_view> pieces = SplitReplies(held.view());
+        EXPECT_EQ(spansWithin(held.view(), pieces), expected) << "cut at " << cut;
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            EXPECT_EQ(ReplySplitting::IsWholeReply(pieces[i]), i < wholeCount) << "cut at " << cut << ", piece " << i;
     }
 }
 
