@@ -6,21 +6,16 @@
 #include "platform/system/Tick.h"
 
 #include <algorithm>
-#include <optional>
 
-PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs,
-                               Packaging packaging, ReceiverFrames::HeadSearch search)
-    : reply_(head, ReceiverFrames::kCollectCapacity, search), complete_(std::move(complete)),
-      deadlineMs_(deadlineMs), packaging_(packaging)
+PolledExchange::PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs)
+    : reply_(head), complete_(std::move(complete)), deadlineMs_(deadlineMs)
 {
 }
 
 bool PolledExchange::Run(TZelCustomCommDevice& device, std::string_view request, std::uint32_t& startTick,
                          std::uint32_t& nowTick)
 {
-    std::optional<PackagingOffWhileWaiting> packagingOff;
-    if (packaging_ == Packaging::SwitchedOff)
-        packagingOff.emplace(device);
+    const PackagingOffWhileWaiting packagingOff(device);
     ReceiverLink::WriteWhole(device, request);
     startTick = nowTick = platform::tickCount();
     char buffer[ReceiverFrames::kPollReadSize];

@@ -1,11 +1,10 @@
 #pragma once
 // A reply awaited inside the handler that sends the request: packaging is
 // switched off before the request is written, so the packet layer cannot take
-// a quick reply into a package, and raw bytes are read (or, for exchanges
-// that leave packaging on, whole packages, which the reply dispatcher then
-// never sees); the reply's head is sought across reads, and the wait ends
-// when the reply is complete or more than the deadline has passed since the
-// request was written. The window does not repaint meanwhile.
+// a quick reply into a package, and raw bytes are read; the reply's head is
+// sought across reads, and the wait ends when the reply is complete or more
+// than the deadline has passed since the request was written. The window
+// does not repaint meanwhile.
 #include "app/link/ReceiverFrames.h"
 
 #include <cstdint>
@@ -20,11 +19,7 @@ public:
     // at the last look at the tick.
     using CompletionTest = std::function<bool(const ReceiverFrames::ReplyCollector& reply, std::uint32_t elapsedMs)>;
 
-    enum class Packaging { SwitchedOff, LeftOn };
-
-    PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs,
-                   Packaging packaging = Packaging::SwitchedOff,
-                   ReceiverFrames::HeadSearch search = ReceiverFrames::HeadSearch::AcrossReads);
+    PolledExchange(std::string_view head, CompletionTest complete, std::uint32_t deadlineMs);
 
     // Writes the request (throwing Exception when the device does not take
     // it whole) and waits for its reply. startTick and nowTick are the
@@ -42,5 +37,4 @@ private:
     ReceiverFrames::ReplyCollector reply_;
     CompletionTest complete_;
     std::uint32_t deadlineMs_;
-    Packaging packaging_;
 };

@@ -75,17 +75,10 @@ bool PollDeadlinePassed(std::uint32_t startTick, std::uint32_t nowTick, std::uin
     return static_cast<std::uint32_t>(nowTick - startTick) > deadlineMs;
 }
 
-ReplyCollector::ReplyCollector(std::string_view head, std::size_t capacity, HeadSearch search)
-    : head_(head), capacity_(capacity), search_(search)
-{
-}
+ReplyCollector::ReplyCollector(std::string_view head, std::size_t capacity) : head_(head), capacity_(capacity) {}
 
 void ReplyCollector::Feed(std::string_view bytes)
 {
-    if (search_ == HeadSearch::AtReadStart) {
-        takeRead(bytes);
-        return;
-    }
     for (char byte : bytes) {
         if (HeadComplete()) {
             if (collected_.size() >= capacity_) {
@@ -101,15 +94,6 @@ void ReplyCollector::Feed(std::string_view bytes)
             matched_ = 0;
         }
     }
-}
-
-void ReplyCollector::takeRead(std::string_view bytes)
-{
-    if (!bytes.starts_with(head_))
-        return;
-    matched_ = head_.size();
-    overflowed_ = bytes.size() > capacity_;
-    collected_ = bytes.substr(0, capacity_);
 }
 
 std::size_t ReplyCollector::CountAfterHead() const

@@ -73,21 +73,13 @@ inline constexpr std::size_t kCollectCapacity = 300;
 // 2^32, so the difference is taken unsigned.
 bool PollDeadlinePassed(std::uint32_t startTick, std::uint32_t nowTick, std::uint32_t deadlineMs);
 
-// Where a reply head may stand in what the reads return.
-enum class HeadSearch {
-    AcrossReads,   // anywhere, even split over two reads
-    AtReadStart,   // only at the start of one read (a whole package)
-};
-
-// Finds a four-byte reply head in bytes that arrive over several reads and
-// collects the reply from its head on. A byte that breaks a partial match
-// restarts the search without being tried as a new first byte, so "$$$SH" is
-// not taken for "$$SH". Searching only at a read's start, the collector
-// holds the latest read that begins with the head.
+// Finds a four-byte reply head in bytes that arrive over several reads, even
+// split over two, and collects the reply from its head on. A byte that
+// breaks a partial match restarts the search without being tried as a new
+// first byte, so "$$$SH" is not taken for "$$SH".
 class ReplyCollector {
 public:
-    explicit ReplyCollector(std::string_view head, std::size_t capacity = kCollectCapacity,
-                            HeadSearch search = HeadSearch::AcrossReads);
+    explicit ReplyCollector(std::string_view head, std::size_t capacity = kCollectCapacity);
 
     void Feed(std::string_view bytes);
 
@@ -100,11 +92,8 @@ public:
     bool Overflowed() const { return overflowed_; }
 
 private:
-    void takeRead(std::string_view bytes);
-
     AnsiString head_;
     std::size_t capacity_;
-    HeadSearch search_;
     std::size_t matched_ = 0;
     AnsiString collected_;
     bool overflowed_ = false;

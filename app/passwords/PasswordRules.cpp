@@ -81,10 +81,9 @@ AnsiString WifiPasswordFrame(std::string_view password)
     return ReceiverFrames::BuildFrame("GY", data);
 }
 
-bool IsWifiAnswer(std::string_view package)
+bool IsWifiAnswer(std::string_view reply)
 {
-    return package.starts_with("$$GY") && package.size() >= kWifiAnswerSize
-           && ReceiverFrames::DataLength(package) == 1;
+    return reply.starts_with("$$GY") && reply.size() >= kWifiAnswerSize && ReceiverFrames::DataLength(reply) == 1;
 }
 
 std::optional<std::string> WifiStatusMessage(std::uint8_t status)

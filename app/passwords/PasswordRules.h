@@ -26,9 +26,9 @@ std::optional<std::string> WifiPasswordRefusal(std::string_view password);
 // "$$GY": the receiver's factory password in the old-password field, the
 // new one in the next (69 bytes).
 AnsiString WifiPasswordFrame(std::string_view password);
-// Whether a package read while waiting is the WiFi answer: "$$GY" at its
-// very start with a data length of 1.
-bool IsWifiAnswer(std::string_view package);
+// Whether a reply read while waiting is the WiFi answer: "$$GY" at its very
+// start with a data length of 1 and its status byte.
+bool IsWifiAnswer(std::string_view reply);
 // The message for the answer's status byte; none for a status it does not
 // name.
 std::optional<std::string> WifiStatusMessage(std::uint8_t status);

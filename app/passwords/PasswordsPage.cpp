@@ -1,8 +1,10 @@
 // The pages "手簿远程连接密码" and "WIFI密码设置": both passwords are set on
-// the receiver and its answer awaited in the handler, for two seconds,
-// with packaging left on.
+// the receiver and its answer awaited in the handler, for two seconds, among
+// whatever else the receiver sends meanwhile, which is handled after.
 #include "app/window/TForm1.h"
 
+#include "app/link/AnswerAmongReplies.h"
+#include "app/link/ReceiverFrames.h"
 #include "app/passwords/PasswordRules.h"
 #include "platform/events/Dialogs.h"
 #include "platform/qt/WidgetText.h"
@@ -15,10 +17,24 @@ namespace {
 
 constexpr std::uint32_t kPasswordDeadlineMs = 2000;
 constexpr std::size_t kWifiStatus = 6;
+constexpr std::string_view kRemoteAnswerHead = "$$IC";
 
 void showError(const std::string& text)
 {
     platform::dialogs().MessageBox({text, "错误信息", platform::MessageIcon::Error, platform::MessageButtons::Ok});
+}
+
+// The remote-connection answer counts once its head has come: a whole reply
+// by its own head, and the rest of a package wherever the head stands in it,
+// even split over two packages.
+AnswerAmongReplies::AnswerTest remoteAnswerTest()
+{
+    return [head = ReceiverFrames::ReplyCollector(kRemoteAnswerHead)](std::string_view piece, bool whole) mutable {
+        if (whole)
+            return piece.starts_with(kRemoteAnswerHead);
+        head.Feed(piece);
+        return head.HeadComplete();
+    };
 }
 
 }  // namespace
@@ -37,10 +53,8 @@ void TForm1::Button34Click()
         platform::dialogs().ShowMessage(*refusal);
         return;
     }
-    const std::optional<AnsiString> answer = askReceiverByPackages(
-        PasswordRules::RemotePasswordFrame(password), "$$IC", false,
-        [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) { return reply.HeadComplete(); },
-        kPasswordDeadlineMs);
+    const std::optional<std::string> answer =
+        askReceiverAmongReplies(PasswordRules::RemotePasswordFrame(password), remoteAnswerTest(), kPasswordDeadlineMs);
     if (answer)
         platform::dialogs().ShowMessage("密码设置成功！");
     else
@@ -56,12 +70,9 @@ void TForm1::Button37Click()
         platform::dialogs().ShowMessage(*refusal);
         return;
     }
-    const std::optional<AnsiString> answer = askReceiverByPackages(
-        PasswordRules::WifiPasswordFrame(password), "$$GY", true,
-        [](const ReceiverFrames::ReplyCollector& reply, std::uint32_t) {
-            return PasswordRules::IsWifiAnswer(reply.Collected());
-        },
-        kPasswordDeadlineMs);
+    const std::optional<std::string> answer = askReceiverAmongReplies(
+        PasswordRules::WifiPasswordFrame(password),
+        [](std::string_view piece, bool) { return PasswordRules::IsWifiAnswer(piece); }, kPasswordDeadlineMs);
     if (!answer) {
         showError("超时，密码设置失败！\r\n");
         return;

@@ -63,15 +63,16 @@ std::optional<AnsiString> TForm1::awaitReplyUnderHourglass(std::string_view requ
         deadlineMs);
 }
 
-std::optional<AnsiString> TForm1::askReceiverByPackages(std::string_view request, std::string_view replyHead,
-                                                        bool headAtPackageStart,
-                                                        PolledExchange::CompletionTest complete,
-                                                        std::uint32_t deadlineMs)
+std::optional<std::string> TForm1::askReceiverAmongReplies(std::string_view request,
+                                                           AnswerAmongReplies::AnswerTest isAnswer,
+                                                           std::uint32_t deadlineMs)
 {
-    using ReceiverFrames::HeadSearch;
-    // The wait takes whole packages, so what came before it is handled first.
+    // What came before the request is handled first, so none of it is taken
+    // for the answer; what comes during the wait is handled after it, in the
+    // order it came.
     handleRepliesReceived();
-    PolledExchange exchange(replyHead, std::move(complete), deadlineMs, PolledExchange::Packaging::LeftOn,
-                            headAtPackageStart ? HeadSearch::AtReadStart : HeadSearch::AcrossReads);
-    return replyOf(exchange, *ZelCommDevice1, request, PollStartTick, PollNowTick);
+    AnswerAmongReplies wait(std::move(isAnswer), deadlineMs);
+    std::optional<std::string> answer = wait.Run(*ZelCommDevice1, request, PollStartTick, PollNowTick, RepliesToHandle);
+    handleRepliesReceived();
+    return answer;
 }

@@ -3,46 +3,75 @@
 // recognised reply to the feature that asked for it.
 //
 // What becomes of a reply is decided by when it came, not by when the window
-// gets round to it: replies are handled in the order they came, every reply
-// already received is handled before a modal window opens (so none waits
-// behind a box the user keeps open), and features whose next step depends on
-// what has come (a list read about to ask for its first page, a download
-// about to start) handle what has come first.
+// gets round to it. Replies are handled one at a time, in the order they
+// came: what comes while one is handled (a box of its own open) waits until
+// it is done, and no deadline is judged meanwhile, so none of it is late.
+// Every reply already received is handled before any other modal window
+// opens, so none waits behind a box the user keeps open, and features whose
+// next step depends on what has come (a list read about to ask for its first
+// page, a download about to start) handle what has come first.
 #include "app/window/TForm1.h"
 
+#include "app/link/ReceiverLink.h"
 #include "app/link/ReplySplitting.h"
 #include "platform/qt/WidgetText.h"
 
 #include <QPlainTextEdit>
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 using namespace ReplyRecognition;
 
 namespace {
 
-// The serial component's package size: one read takes a whole package.
-constexpr std::uint32_t kPackageSize = 4096;
 // Each reply is handled as at most this many bytes; longer ones are cut.
 // A transfer block, up to a package long, is the exception.
 constexpr std::size_t kReplyHandledSize = 300;
+
+// Marks a reply being handled for as long as it lives, on every way out.
+class ReplyBeingHandled {
+public:
+    explicit ReplyBeingHandled(bool& flag) : flag_(flag), was_(std::exchange(flag, true)) {}
+    ~ReplyBeingHandled() { flag_ = was_; }
+    ReplyBeingHandled(const ReplyBeingHandled&) = delete;
+    ReplyBeingHandled& operator=(const ReplyBeingHandled&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 }  // namespace
 
 void TForm1::ZelCommDevice1Package(void*, int)
 {
-    handleRepliesReceived();
+    receiveReplies();
+}
+
+void TForm1::receiveReplies()
+{
+    if (!HandlingReply) {
+        handleRepliesReceived();
+        return;
+    }
+    // An NMEA line is only echoed, so the display stays live behind a box.
+    ReceiverLink::TakeRepliesWaiting(*ZelCommDevice1, [this](std::string_view reply) {
+        if (ReplySplitting::IsNmeaLine(reply))
+            handleReply(reply);
+        else
+            RepliesToHandle.emplace_back(reply);
+    });
 }
 
 void TForm1::handleRepliesReceived()
 {
     takeWaitingPackages();
-    // A reply's handler may open a box, before which this runs again: each
-    // reply leaves the queue before it is handled, so the order holds.
+    // Each reply leaves the queue before it is handled, so the order holds
+    // when a handler itself handles what has come.
     while (!RepliesToHandle.empty()) {
         const std::string reply = std::move(RepliesToHandle.front());
         RepliesToHandle.pop_front();
+        const ReplyBeingHandled handling(HandlingReply);
         handleReply(reply);
     }
 }
@@ -51,18 +80,23 @@ void TForm1::handleRepliesReceived()
 // package; each is queued as if it had come alone.
 void TForm1::takeWaitingPackages()
 {
-    std::vector<char> buffer(kPackageSize, '\0');
-    while (const std::uint32_t count = std::min(ZelCommDevice1->ReadPackage(buffer.data(), kPackageSize), kPackageSize))
-        for (std::string_view reply : ReplySplitting::SplitReplies({buffer.data(), count}))
-            RepliesToHandle.emplace_back(reply);
+    ReceiverLink::TakeRepliesWaiting(*ZelCommDevice1,
+                                     [this](std::string_view reply) { RepliesToHandle.emplace_back(reply); });
 }
 
 void TForm1::handleReply(std::string_view reply)
 {
-    if (Download.Running() && IsDownloadBlock(reply))
-        route(ReplyKind::DownloadBlock, reply);
-    else
-        DispatchPackage(reply.substr(0, kReplyHandledSize));
+    if (Download.Running()) {
+        // Bytes that form no whole reply are file data cut by a pause, which
+        // may hold any bytes at all: never searched for replies.
+        if (!ReplySplitting::IsWholeReply(reply))
+            return;
+        if (IsDownloadBlock(reply)) {
+            route(ReplyKind::DownloadBlock, reply);
+            return;
+        }
+    }
+    DispatchPackage(reply.substr(0, kReplyHandledSize));
 }
 
 void TForm1::DispatchPackage(std::string_view package)

@@ -287,9 +287,12 @@ void TForm1::sayFileListState(FileListRead::State state)
 }
 
 // A page that has come is taken before the deadline is looked at, so no
-// wait of the window makes it late.
+// wait of the window makes it late. While a reply is being handled, a page
+// may wait behind it: the deadline is looked at once it is done.
 void TForm1::lookAtFileListClock()
 {
+    if (HandlingReply)
+        return;
     handleRepliesReceived();
     showFileListStep(FileList.Look(platform::tickCount()));
 }

@@ -56,7 +56,7 @@ TForm1::TForm1(const Release& release, QWidget* parent) : TForm1Resource(parent)
     if (release_.keepsSettingsFile)
         IniPath = currentDirectory() + "/recvcfg.ini";
     FormCreate();
-    RepliesBeforeModal.emplace([this] { handleRepliesReceived(); });
+    RepliesBeforeModal.emplace([this] { receiveReplies(); });
 }
 
 TForm1::~TForm1()

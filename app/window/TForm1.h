@@ -3,6 +3,7 @@
 // the modem page state, the settings file, the link to the receiver (port
 // open and close, identification) and the handler of its replies.
 #include "app/window/Release.h"
+#include "app/link/AnswerAmongReplies.h"
 #include "app/link/PolledExchange.h"
 #include "app/link/PackagingOffWhileWaiting.h"
 #include "app/static/StaticDownload.h"
@@ -80,7 +81,8 @@ public:
     // A receiver lost while its port is open (unplugged, hung up): the port
     // is closed as by Button1 and the user told so, once.
     void ZelCommDevice1CommNotify(void* Sender, int NotifyType);
-    // Handles every reply received so far, in the order they came.
+    // Handles every reply received so far, in the order they came; while
+    // one is being handled, keeps them for after it.
     void ZelCommDevice1Package(void* Sender, int NotifyType);
     // Echoes a package's text into Memo1 and routes the replies it holds.
     void DispatchPackage(std::string_view package);
@@ -213,6 +215,8 @@ public:
     FirmwareUpgradeSession Upgrade;
 
     const Release& release() const { return release_; }
+    // Replies received and not yet handled, oldest first.
+    const std::deque<std::string>& RepliesWaiting() const { return RepliesToHandle; }
 
     // Full path of recvcfg.ini; empty in a release without a settings file.
     std::string IniPath;
@@ -289,13 +293,12 @@ private:
     void warnWhileTyping(const QLineEdit* edit, std::size_t rule);
     void readOdmPreset(const AnsiString& modelKey);
     void showOdmPreset(const AnsiString& value);
-    // The password exchanges: packaging stays on and the reply is sought in
-    // whole packages; with headAtPackageStart only a package that begins
-    // with the head counts.
-    std::optional<AnsiString> askReceiverByPackages(std::string_view request, std::string_view replyHead,
-                                                    bool headAtPackageStart,
-                                                    PolledExchange::CompletionTest complete,
-                                                    std::uint32_t deadlineMs);
+    // The password exchanges: writes the request and waits for its answer
+    // among the replies that come meanwhile, which are handled after it.
+    // The answer, or nothing when the deadline passed first.
+    std::optional<std::string> askReceiverAmongReplies(std::string_view request,
+                                                       AnswerAmongReplies::AnswerTest isAnswer,
+                                                       std::uint32_t deadlineMs);
 
     void openPort();
     void closePort();
@@ -304,8 +307,12 @@ private:
     void showIdleReceiverInfo();
     void showGprsModule(std::uint8_t moduleType);
     // Takes every package received so far, then handles each reply that is
-    // waiting, oldest first. Runs again before any modal window opens.
+    // waiting, oldest first.
     void handleRepliesReceived();
+    // What the device hands on and what runs before any modal window opens:
+    // handles what has come, or, while a reply is being handled, takes it
+    // to be handled after that reply.
+    void receiveReplies();
     // Queues the replies of every package waiting in the device.
     void takeWaitingPackages();
     // A transfer block to a download that runs; any other reply to DispatchPackage.
@@ -378,6 +385,10 @@ private:
 
     // Replies read from the device and not yet handled, oldest first.
     std::deque<std::string> RepliesToHandle;
+    // A reply's handling is under way (a box of its own may be open): what
+    // comes meanwhile waits for it, and deadlines wait too, since what came
+    // in time may still be in the queue.
+    bool HandlingReply = false;
     // No modal window opens while a reply that came waits unhandled.
     std::optional<platform::BeforeEveryModal> RepliesBeforeModal;
 

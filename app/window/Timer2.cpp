@@ -10,8 +10,12 @@ void TForm1::setUpTimer2()
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 }
 
+// While a reply is being handled, the job's answer may wait behind it, so
+// no tick counts towards a time-out until it is done.
 void TForm1::Timer2Timer()
 {
+    if (HandlingReply)
+        return;
     for (const TickRoute& route : Timer2Routes)
         route();
 }

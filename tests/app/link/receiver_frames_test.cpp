@@ -232,22 +232,4 @@ TEST(ReceiverFrames, HeldDataIsTheDataOnlyWhenEveryByteTheLengthWordCountsIsHeld
     EXPECT_FALSE(HeldData(std::string("$$GA\xFF\xFF", 6) + std::string(300, 'x')));
 }
 
-TEST(ReplyCollector, SearchingAtReadStartHoldsTheLatestReadThatBeginsWithTheHead)
-{
-    ReplyCollector collector("$$GY", kCollectCapacity, ReceiverFrames::HeadSearch::AtReadStart);
-    collector.Feed("x$$GY\x01\x00\x00");
-    EXPECT_FALSE(collector.HeadComplete()) << "a head after other bytes does not count";
-    collector.Feed("$$G");
-    collector.Feed("Y\x01\x00\x00");
-    EXPECT_FALSE(collector.HeadComplete()) << "nor one split over two reads";
-    collector.Feed(std::string("$$GY\x02\x00\x00\x00", 8));
-    collector.Feed("noise");
-    EXPECT_EQ(collector.Collected(), std::string("$$GY\x02\x00\x00\x00", 8));
-    collector.Feed(std::string("$$GY\x01\x00\x03", 7));
-    EXPECT_EQ(collector.Collected(), std::string("$$GY\x01\x00\x03", 7));
-    collector.Feed("$$GY" + std::string(kCollectCapacity, 'z'));
-    EXPECT_TRUE(collector.Overflowed());
-    EXPECT_EQ(collector.Collected().size(), kCollectCapacity);
-}
-
 }  // namespace

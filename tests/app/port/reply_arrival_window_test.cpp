@@ -1,9 +1,9 @@
 // Replies that have come, on the real window against the simulated receiver:
 // whether one shares a write with another reply or a GGA line, comes while a
 // box is open or while the window waits, what becomes of it is decided by
-// when it came. A box the user keeps open is scripted: whatever arrives
-// while it is open is handled, then the tick moves on the time the user
-// reads it.
+// when it came, and nothing else is taken for it. A box the user keeps open
+// is scripted: whatever arrives while it is open comes in, then the tick
+// moves on the time the user reads it.
 #include "app/window/Unit2.h"
 #include "platform/qt/StringGrid.h"
 #include "tests/support/ByteString.h"
@@ -15,13 +15,18 @@
 #include "tests/support/TickSources.h"
 #include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/StaticStore.h"
+#include "tools/receiver-sim/WireFrames.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <ostream>
@@ -34,6 +39,7 @@ using receiver_sim::Fault;
 using receiver_sim::JoinNext;
 using receiver_sim::ListFault;
 using receiver_sim::StoredFile;
+using receiver_sim::TransferFault;
 
 const std::string kListed = "已经刷新目录！";
 // How long the user reads the box a case keeps open: past a list page's deadline.
@@ -58,10 +64,10 @@ struct Case {
     Releases releases;
     // Everything up to the moment the replies meet.
     std::function<void(ReplyArrivalWindowTest&, TForm1&)> act;
-    // The box the user keeps open, and what has been handled by the time
-    // the user closes it; none for a case without one.
+    // The box the user keeps open, and what has come by the time the user
+    // closes it; none for a case without one.
     std::string box;
-    std::function<bool(TForm1&)> handledWhileBoxOpen;
+    std::function<bool(TForm1&)> cameWhileBoxOpen;
     // How it must end.
     std::function<void(ReplyArrivalWindowTest&, TForm1&)> check;
 };
@@ -115,12 +121,12 @@ public:
     }
 
     // The grid holds the receiver's files once, in its order, from row 1,
-    // once a read has listed them and the status line says status.
-    void expectOneReadOfTheStore(TForm1& form, const std::string& status = kListed)
+    // once a read has listed them and the status line says so.
+    void expectOneReadOfTheStore(TForm1& form)
     {
         const auto stored = [&] { return sim.staticStore().files(); };
         ASSERT_TRUE(runEventLoopUntil([&] {
-            return form.Label1->text() == u(status) && form.FileList.Where() == FileListRead::State::Listed
+            return form.Label1->text() == u(kListed) && form.FileList.Where() == FileListRead::State::Listed
                    && form.FileList.EntryCount() == stored().size();
         }));
         const std::vector<StoredFile> files = stored();
@@ -143,10 +149,32 @@ public:
         EXPECT_EQ(form.StringGrid2->Cells(2, 16), "460.725");
     }
 
+    void setWifiPassword(TForm1& form)
+    {
+        form.Edit26->setText("wifi2024pass");
+        form.Button37Click();
+    }
+
+    void setRemotePassword(TForm1& form)
+    {
+        form.Edit28->setText("Survey2024");
+        form.Edit29->setText("Survey2024");
+        form.Button34Click();
+    }
+
+    bool toldOnce(const std::string& text) const
+    {
+        const std::vector<std::string> told = dialogs.texts();
+        return std::count(told.begin(), told.end(), text) == 1;
+    }
+
     TestFolder target;
     TForm2 unlockDialog;
     // The status line when the user closed the box.
     QString statusAtBoxClose;
+    // Every box in the order it opened, with channel 1's transmit cell of
+    // the radio grid at that moment.
+    std::vector<std::pair<std::string, QString>> boxesSeen;
 };
 
 bool listEnded(TForm1& form)
@@ -154,9 +182,12 @@ bool listEnded(TForm1& form)
     return form.FileList.Where() != FileListRead::State::Reading;
 }
 
-bool noPageOwed(TForm1& form)
+// The page owed has come: handled, or waiting its turn behind the reply
+// whose box is open.
+bool owedPageCame(TForm1& form)
 {
-    return !form.FileList.AnswerOwed();
+    const auto isListPage = [](const std::string& reply) { return reply.starts_with("$$FM"); };
+    return !form.FileList.AnswerOwed() || std::ranges::any_of(form.RepliesWaiting(), isListPage);
 }
 
 bool radioTableShown(TForm1& form)
@@ -175,7 +206,7 @@ Case deleteWithThePageOwed(const char* name, JoinNext join)
                 ReplyArrivalWindowTest::selectFirstRow(form);
                 form.Button8Click();
             },
-            "删除完毕！", noPageOwed,
+            "删除完毕！", owedPageCame,
             [](ReplyArrivalWindowTest& t, TForm1& form) {
                 EXPECT_NE(t.statusAtBoxClose, u(kListed)) << "no list told refreshed before the new read's last page";
                 t.expectOneReadOfTheStore(form);
@@ -185,7 +216,7 @@ Case deleteWithThePageOwed(const char* name, JoinNext join)
 // A list read whose second page comes in one write with an answer that
 // opens a box, which the user reads for a while.
 Case pageBehindABox(const char* name, Releases releases, std::string box,
-                    std::function<void(ReplyArrivalWindowTest&, TForm1&)> answerWithABox, std::string status)
+                    std::function<void(ReplyArrivalWindowTest&, TForm1&)> answerWithABox)
 {
     return {name, releases,
             [answerWithABox](ReplyArrivalWindowTest& t, TForm1& form) {
@@ -193,8 +224,8 @@ Case pageBehindABox(const char* name, Releases releases, std::string box,
                 t.readFirstPage(form);
                 answerWithABox(t, form);
             },
-            box, listEnded,
-            [status](ReplyArrivalWindowTest& t, TForm1& form) { t.expectOneReadOfTheStore(form, status); }};
+            box, owedPageCame,
+            [](ReplyArrivalWindowTest& t, TForm1& form) { t.expectOneReadOfTheStore(form); }};
 }
 
 // The radio's table, asked for first, and its air baud, asked for next,
@@ -216,6 +247,47 @@ Case twoRadioAnswersInOneWrite(const char* name, JoinNext join)
                     << "the answer to the later request keeps its text";
             }};
 }
+
+// A GGA line, marked so that its echo shows, sent in one write with the answer behind it.
+const std::string kMarkedGga = "$GPGGA,IN-FRONT-OF-THE-ANSWER*00\r\n";
+
+// A password set with a GGA line in front of its answer, in one write.
+Case ggaLineInFrontOfAPasswordAnswer(const char* name, const char* answerKey,
+                                     void (ReplyArrivalWindowTest::*setPassword)(TForm1&), std::string told)
+{
+    return {name, Releases::Both,
+            [answerKey, setPassword](ReplyArrivalWindowTest& t, TForm1& form) {
+                t.sim.setFault(answerKey, Fault{.leadingGarbage = kMarkedGga});
+                (t.*setPassword)(form);
+            },
+            {}, {},
+            [told](ReplyArrivalWindowTest& t, TForm1& form) {
+                EXPECT_TRUE(t.toldOnce(told));
+                EXPECT_TRUE(runEventLoopUntil([&] { return form.Memo1->toPlainText().contains("IN-FRONT-OF-THE-ANSWER"); }))
+                    << "the GGA line is echoed";
+            }};
+}
+
+// A password set while a list read is owed its second page, which comes in
+// one write with the password's answer, in front of it.
+Case listPageInFrontOfAPasswordAnswer(const char* name, void (ReplyArrivalWindowTest::*setPassword)(TForm1&),
+                                      std::string told)
+{
+    return {name, Releases::Both,
+            [setPassword](ReplyArrivalWindowTest& t, TForm1& form) {
+                t.sim.staticStore().setListFault(joined(8, kInFront));
+                t.readFirstPage(form);
+                (t.*setPassword)(form);
+            },
+            {}, {},
+            [told](ReplyArrivalWindowTest& t, TForm1& form) {
+                EXPECT_TRUE(t.toldOnce(told));
+                t.expectOneReadOfTheStore(form);
+            }};
+}
+
+// A delete answer's frame, as file data may hold it.
+const std::string kDeleteAnswerBytes = receiver_sim::dollarFrame("FD", std::string(1, '\0'));
 
 const std::vector<Case>& cases()
 {
@@ -284,8 +356,7 @@ const std::vector<Case>& cases()
                            t.sim.staticStore().setStaticMode(true);
                            ReplyArrivalWindowTest::selectFirstRow(form);
                            form.Button8Click();
-                       },
-                       kListed),
+                       }),
         pageBehindABox("APageBehindTheTableWrittenBox", Releases::Both, "写频道频率成功!",
                        [](ReplyArrivalWindowTest& t, TForm1& form) {
                            form.UnlockDialog = &t.unlockDialog;
@@ -295,10 +366,67 @@ const std::vector<Case>& cases()
                            });
                            form.Button15Click();
                            form.Button14Click();
-                       },
-                       "写频道频率成功!"),
+                       }),
         pageBehindABox("APageBehindTheDefaultTableBox", Releases::Both, "读回频率成功，而且频率值为默认值！",
-                       [](ReplyArrivalWindowTest&, TForm1& form) { form.Button13Click(); }, kListed),
+                       [](ReplyArrivalWindowTest&, TForm1& form) { form.Button13Click(); }),
+        {"ADownloadsBlockCutByAPauseHoldingADeleteAnswersBytes", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             using testsupport::patternedContent;
+             // The second block (from byte 1024 on) holds the bytes twice.
+             std::vector<StoredFile> files = t.sim.staticStore().files();
+             files[0].content = patternedContent(1100) + kDeleteAnswerBytes + patternedContent(100) + kDeleteAnswerBytes
+                                + patternedContent(900);
+             t.sim.staticStore().setFiles(files);
+             t.chooseFirstFileToDownload(form);
+             t.sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::CutByPause, 2});
+             // Its time-out soon after the cut block's rest has come.
+             form.Timer2->setInterval(50);
+             t.sim.clearReceived();
+             form.Button_StartloadClick();
+         },
+         {}, {},
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             ASSERT_TRUE(runEventLoopUntil([&] { return form.Button_Startload->text() == u("开始下载"); }));
+             EXPECT_EQ(form.Label1->text(), u("接收机无响应!"));
+             EXPECT_EQ(t.dialogs.texts().size(), 2u) << "the download's question and its end";
+             EXPECT_TRUE(t.dialogs.texts().back().find("文件不完整，已收到的部分保存为：") != std::string::npos)
+                 << "the first block is kept";
+             EXPECT_EQ(form.Memo1->toPlainText(), "") << "file data is not echoed";
+             EXPECT_EQ(t.sim.received().find("$$FM"), std::string::npos) << "no list asked for meanwhile";
+         }},
+        ggaLineInFrontOfAPasswordAnswer("AGgaLineInFrontOfTheWifiAnswer", "$$GY",
+                                        &ReplyArrivalWindowTest::setWifiPassword, "密码设置成功"),
+        ggaLineInFrontOfAPasswordAnswer("AGgaLineInFrontOfTheRemoteAnswer", "$$IC",
+                                        &ReplyArrivalWindowTest::setRemotePassword, "密码设置成功！"),
+        listPageInFrontOfAPasswordAnswer("AnOwedListPageInFrontOfTheWifiAnswer",
+                                         &ReplyArrivalWindowTest::setWifiPassword, "密码设置成功"),
+        listPageInFrontOfAPasswordAnswer("AnOwedListPageInFrontOfTheRemoteAnswer",
+                                         &ReplyArrivalWindowTest::setRemotePassword, "密码设置成功！"),
+        {"TwoRadioTablesInOneWrite", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             // The first answer, the default table, is held until the second,
+             // with channel 1 sent on another frequency, goes out behind it.
+             t.sim.setDelayedHandler(receiver_sim::radioKey('c'),
+                                     // The simulator calls a copy of the handler each time.
+                                     [answered = std::make_shared<int>(0)](const receiver_sim::Request&) {
+                                         receiver_sim::RadioTable table = receiver_sim::defaultRadioTable();
+                                         if ((*answered)++ == 0)
+                                             return receiver_sim::DelayedReply{
+                                                 .bytes = receiver_sim::radioTableReply(table), .joinsNext = kInFront};
+                                         table.transmit[1] += 40;
+                                         return receiver_sim::DelayedReply{.bytes = receiver_sim::radioTableReply(table)};
+                                     });
+             form.Button13Click();
+             form.Button13Click();
+         },
+         {}, {},
+         [](ReplyArrivalWindowTest& t, TForm1&) {
+             ASSERT_TRUE(runEventLoopUntil([&] { return t.boxesSeen.size() == 2; }));
+             EXPECT_EQ(t.boxesSeen[0], std::make_pair(std::string("读回频率成功，而且频率值为默认值！"), QString("459.325")))
+                 << "the earlier answer's box, over its own table";
+             EXPECT_TRUE(t.boxesSeen[1].first.starts_with("请注意:频道")) << t.boxesSeen[1].first;
+             EXPECT_EQ(t.boxesSeen[1].second, "460.325") << "the later answer's box, over its own table";
+         }},
         {"APageAnsweredWhileTheDownloadQuestionIsOpen", Releases::Both,
          [](ReplyArrivalWindowTest& t, TForm1& form) {
              t.chooseFirstFileToDownload(form);
@@ -336,9 +464,10 @@ TEST_P(ReplyArrivalWindowTest, AReplyThatCameIsHandledByWhenItCame)
     form.show();
     openQuietly(form);
     dialogs.whileOpen = [&](const platform::MessageRequest& box) {
+        boxesSeen.emplace_back(box.text, form.StringGrid2->Cells(1, 2));
         if (box.text != c->box)
             return;
-        EXPECT_TRUE(runEventLoopUntil([&] { return c->handledWhileBoxOpen(form); })) << "a reply waited behind the box";
+        EXPECT_TRUE(runEventLoopUntil([&] { return c->cameWhileBoxOpen(form); })) << "a reply did not come in";
         statusAtBoxClose = form.Label1->text();
         testsupport::skipAhead(kBoxReadMs);
     };
