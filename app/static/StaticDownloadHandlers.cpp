@@ -4,8 +4,9 @@
 //
 // One block per request: on receipt of a reply, packaging goes off, so no
 // other reply can overwrite it before Timer2 takes it; the next request
-// switches packaging on again. Other replies that share a package with a
-// block are handled as at any other time. Timer2 runs from the start to the
+// switches packaging on again. Other whole replies that share a package with
+// a block are handled as at any other time; bytes that form no whole reply
+// are file data cut by a pause and dropped. Timer2 runs from the start to the
 // end, so a request the receiver never answers times out like a reply of no
 // use. The state of the download is its session.
 #include "app/window/TForm1.h"

@@ -315,7 +315,8 @@ private:
     void receiveReplies();
     // Queues the replies of every package waiting in the device.
     void takeWaitingPackages();
-    // A transfer block to a download that runs; any other reply to DispatchPackage.
+    // A transfer block to a download that runs; any other whole reply, and
+    // outside a download any piece at all, to DispatchPackage.
     void handleReply(std::string_view reply);
     void route(ReplyRecognition::ReplyKind kind, std::string_view package, std::size_t offset = 0);
 

@@ -1,3 +1,4 @@
+#include "app/link/AnswerAmongReplies.h"
 #include "app/link/IdentificationReplies.h"
 #include "app/link/PolledExchange.h"
 #include "comm/TZelCommDevice.h"
@@ -12,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -242,6 +245,55 @@ TEST_F(PolledExchangeOnPty, BadRepliesEndWithinTheDeadlineAndAreReadInsideTheirB
         EXPECT_TRUE(device.fGetUsePackage());
         device.PurgeRead(true);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The answer a test waits for among other replies: a whole "$$GY" frame.
+bool isGyAnswer(std::string_view piece, bool whole)
+{
+    return whole && piece.starts_with("$$GY");
+}
+
+// Packaged as the main window's device is: cut by a silent interval.
+class AnswerAmongRepliesOnPty : public PolledExchangeOnPty {
+protected:
+    void SetUp() override
+    {
+        PolledExchangeOnPty::SetUp();
+        device.fSetPkgType(cptFrameTimeout);
+        device.fSetUsePackage(true);
+    }
+};
+
+TEST_F(AnswerAmongRepliesOnPty, IsFoundAmongOtherRepliesWhichAreKeptInTheOrderTheyCame)
+{
+    const std::string gga = "$GPGGA,1*00\r\n";
+    const std::string page = ReceiverFrames::BuildFrame("FM", std::string(32, 'p'));
+    const std::string answer = ReceiverFrames::BuildFrame("GY", std::string(1, '\0'));
+    const std::string behind = ReceiverFrames::BuildFrame("FJ", "\x05\x0C");
+    arriveLater(100ms, gga + page + answer + behind);
+    std::deque<std::string> others = {"waiting before"};
+    AnswerAmongReplies wait(isGyAnswer, 2000);
+
+    EXPECT_EQ(wait.Run(device, kNoRequest, startTick, nowTick, others), std::optional<std::string>(answer));
+    EXPECT_EQ(others, (std::deque<std::string>{"waiting before", gga, page, behind}));
+    EXPECT_TRUE(device.fGetUsePackage());
+}
+
+TEST_F(AnswerAmongRepliesOnPty, NeverWholeEndsTheWaitAtItsDeadlineWithWhatCameKept)
+{
+    // Real time: the bytes must come as a package before the deadline.
+    const std::string cutShort = ReceiverFrames::BuildFrame("GY", std::string(1, '\0')).substr(0, 7);
+    ASSERT_TRUE(pty.writeAll(cutShort));
+    std::deque<std::string> others;
+    AnswerAmongReplies wait(isGyAnswer, 2000);
+
+    EXPECT_EQ(wait.Run(device, kNoRequest, startTick, nowTick, others), std::nullopt);
+    EXPECT_GT(nowTick - startTick, 2000u);
+    EXPECT_EQ(others, std::deque<std::string>{cutShort});
 }
 
 }  // namespace
