@@ -390,7 +390,8 @@ private:
     // comes meanwhile waits for it, and deadlines wait too, since what came
     // in time may still be in the queue.
     bool HandlingReply = false;
-    // No modal window opens while a reply that came waits unhandled.
+    // Before any modal window opens, what has come is handled, or, while a
+    // reply's own box opens, taken to wait for that reply.
     std::optional<platform::BeforeEveryModal> RepliesBeforeModal;
 
     // Off from a download's reply taken until the next request.
