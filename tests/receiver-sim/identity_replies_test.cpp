@@ -107,10 +107,11 @@ TEST(IdentityReplies, EarlierInstrumentInformationCarriesSevenCharactersAndTheMo
     EXPECT_EQ(cut.substr(0, 23), frame.substr(0, 23).replace(4, 1, 1, '\x11')) << "the same fields up to its data's end";
 }
 
-TEST(WireFrames, GgaSentenceHasTheTimeAndAValidChecksum)
+TEST(WireFrames, GgaSentenceHasTheTimeItsNumberAndAValidChecksum)
 {
-    const std::string line = ggaSentence(3600 * 13 + 60 * 5 + 9);  // 13:05:09 UTC
+    const std::string line = ggaSentence(3600 * 13 + 60 * 5 + 9, 10042);  // 13:05:09 UTC
     ASSERT_EQ(line.substr(0, 17), "$GPGGA,130509.00,");
+    EXPECT_EQ(line.substr(line.rfind(',') + 1, 5), "0042*") << "the number, modulo 10,000, in the station field";
     ASSERT_EQ(line.substr(line.size() - 2), "\r\n");
     const std::size_t star = line.find('*');
     ASSERT_NE(star, std::string::npos);

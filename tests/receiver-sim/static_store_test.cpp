@@ -302,6 +302,24 @@ TEST_F(TransferTest, ABlockCutByAPauseComesInTwoWrites)
     EXPECT_EQ(tool.readAtLeast(block.size() - 5), block.substr(5));
 }
 
+// The radio's answer shares the block's write; the block counts as sent, so
+// the next request brings the block after it.
+TEST_F(TransferTest, ARadioAnswerInTheSameWriteAsABlock)
+{
+    const std::string content = file("PX050123", 2500).content;
+    const std::string radioAnswer = radioFrame('b', {});
+    for (const auto kind : {TransferFault::Kind::RadioAnswerInFront, TransferFault::Kind::RadioAnswerBehind}) {
+        store.setTransferFault(TransferFault{kind, 2});
+        ASSERT_EQ(exchange(request("Ft", "PX050123")), dollarFrame("Ft", std::string(1, '\0')));
+        ASSERT_EQ(exchange(request("Ft")), dollarFrame("Ft", content.substr(0, 1000)));
+        const std::string block = dollarFrame("Ft", content.substr(1000, 1000));
+        const bool inFront = kind == TransferFault::Kind::RadioAnswerInFront;
+        tool.write(request("Ft"));
+        EXPECT_EQ(tool.readAtLeast(block.size() + radioAnswer.size()), inFront ? radioAnswer + block : block + radioAnswer);
+        EXPECT_EQ(exchange(request("Ft")), dollarFrame("Ft", content.substr(2000)));
+    }
+}
+
 TEST_F(TransferTest, NamesAreMatchedByTheirEightBytesWhateverThoseAre)
 {
     const std::string odd[] = {"../../x", std::string("AB\0CD", 5), "a/b", "\xC0\xEE\xB0\xA1\xFF"};

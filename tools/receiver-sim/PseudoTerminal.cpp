@@ -31,8 +31,16 @@ PseudoTerminal::PseudoTerminal()
 
 PseudoTerminal::~PseudoTerminal()
 {
-    close(slave_);
-    close(master_);
+    hangUp();
+}
+
+void PseudoTerminal::hangUp()
+{
+    for (int* fd : {&slave_, &master_}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
 }
 
 }  // namespace receiver_sim

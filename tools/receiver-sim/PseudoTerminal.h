@@ -13,7 +13,10 @@ public:
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
-    // Non-blocking.
+    // Closes both ends: the tool's end of the line sees a hang-up.
+    void hangUp();
+
+    // Non-blocking; -1 once hung up.
     int masterFd() const { return master_; }
     const std::string& slavePath() const { return slavePath_; }
 

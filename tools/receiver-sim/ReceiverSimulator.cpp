@@ -114,6 +114,12 @@ void ReceiverSimulator::stop()
     thread_.join();
 }
 
+void ReceiverSimulator::unplug()
+{
+    stop();
+    pty_.hangUp();
+}
+
 std::string ReceiverSimulator::publish(const std::filesystem::path& directory)
 {
     link_ = std::make_unique<ComLink>(directory, slavePath());
@@ -290,7 +296,7 @@ void ReceiverSimulator::sendNmeaWhenDue(Clock::time_point now)
         return;
     nextNmea_ = now + nmeaInterval();
     if (outbox_.size() < kOutboxLimit)
-        schedule({TimedWrite{{}, ggaSentence(std::time(nullptr))}}, false, std::nullopt);
+        schedule({TimedWrite{{}, ggaSentence(std::time(nullptr), ggaSent_++)}}, false, std::nullopt);
 }
 
 void ReceiverSimulator::moveDueWrites(Clock::time_point now)

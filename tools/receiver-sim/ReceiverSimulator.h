@@ -49,6 +49,8 @@ public:
     // Ends the thread and waits for it; the pseudo-terminal stays until the
     // object goes.
     void stop();
+    // As a cable pulled out: the thread ends and the line hangs up.
+    void unplug();
 
     const std::string& slavePath() const { return pty_.slavePath(); }
     // Links the slave as the first free COMn in directory and returns that
@@ -144,6 +146,7 @@ private:
     std::vector<ScheduledWrite> held_;
     std::string outbox_;
     std::optional<Clock::time_point> nextNmea_;
+    unsigned ggaSent_ = 0;
 };
 
 }  // namespace receiver_sim

@@ -1,5 +1,6 @@
 #include "tools/receiver-sim/StaticStore.h"
 
+#include "tools/receiver-sim/Radio.h"
 #include "tools/receiver-sim/WireFrames.h"
 
 #include <algorithm>
@@ -305,9 +306,12 @@ DelayedReply StaticStore::nextBlock()
     }
     const std::string block = content.substr(transfer_->sent, blockSize_);
     std::string reply = dollarFrame("Ft", block);
-    if (const auto fault = faultAt(request))
+    const auto fault = faultAt(request);
+    if (fault && !fault->deliversAnswer())
         return faulted(*fault, std::move(reply));
     transfer_->sent += block.size();
+    if (fault)
+        return faulted(*fault, std::move(reply));
     return {{}, std::move(reply)};
 }
 
@@ -338,6 +342,10 @@ DelayedReply StaticStore::faulted(const TransferFault& fault, std::string reply)
         return {{}, dollarFrame("Ft", std::string(kOversizedLength, 'x'))};
     case TransferFault::Kind::CutByPause:
         return {.bytes = std::move(reply), .splitAt = fault.cutAt, .splitPause = fault.pause};
+    case TransferFault::Kind::RadioAnswerInFront:
+        return {{}, radioFrame('b', {}) + reply};
+    case TransferFault::Kind::RadioAnswerBehind:
+        return {{}, reply + radioFrame('b', {})};
     }
     return {{}, std::move(reply)};
 }

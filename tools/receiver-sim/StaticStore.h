@@ -38,7 +38,13 @@ struct TransferFault {
         Silent,           // no answer
         OversizedLength,  // a block whose length word is above 4096
         CutByPause,       // the answer in two writes: its first cutAt bytes, the rest after pause
+        // The answer whole, in one write with the radio's "table written"
+        // answer that nobody asked for, in front of it or behind it.
+        RadioAnswerInFront,
+        RadioAnswerBehind,
     };
+    // Whether the answer still reaches the tool whole, so its block counts as sent.
+    bool deliversAnswer() const { return kind == Kind::RadioAnswerInFront || kind == Kind::RadioAnswerBehind; }
     Kind kind;
     std::size_t atRequest;
     std::size_t cutAt = 3;

@@ -57,13 +57,13 @@ bool dollarFrameChecksumOk(std::string_view frame)
     return at != std::string_view::npos && xorOf(frame.substr(0, at)) == static_cast<unsigned char>(frame[at]);
 }
 
-std::string ggaSentence(std::time_t utc)
+std::string ggaSentence(std::time_t utc, unsigned number)
 {
     std::tm time{};
     gmtime_r(&utc, &time);
     char body[96];
-    std::snprintf(body, sizeof body, "GPGGA,%02d%02d%02d.00,3150.7815,N,11711.9295,E,1,10,0.9,42.5,M,-3.2,M,,",
-                  time.tm_hour, time.tm_min, time.tm_sec);
+    std::snprintf(body, sizeof body, "GPGGA,%02d%02d%02d.00,3150.7815,N,11711.9295,E,1,10,0.9,42.5,M,-3.2,M,,%04u",
+                  time.tm_hour, time.tm_min, time.tm_sec, number % 10000);
     char tail[8];
     std::snprintf(tail, sizeof tail, "*%02X\r\n", xorOf(body));
     return std::string("$") + body + tail;

@@ -30,7 +30,8 @@ std::size_t checksumOffset(std::string_view frame);
 bool dollarFrameChecksumOk(std::string_view frame);
 
 // One NMEA GGA sentence for the given UTC time, with its "*hh" checksum and
-// CR LF.
-std::string ggaSentence(std::time_t utc);
+// CR LF. Its station field carries number (modulo 10,000), so a test can tell
+// each line the receiver sent from the others.
+std::string ggaSentence(std::time_t utc, unsigned number = 0);
 
 }  // namespace receiver_sim
