@@ -58,13 +58,20 @@ std::size_t heldFrameSize(std::string_view package)
     return heldRadioFrameSize(package);
 }
 
+// Whether what stands behind a radio frame begins a reply of its own: a
+// whole frame or line, or a "$$" head, which every other reply of the
+// receiver has (an upgrade's answer is no "$$" frame of the usual shape).
+bool beginsAReply(std::string_view behind)
+{
+    return behind.empty() || behind.starts_with(kFrameStart) || heldFrameSize(behind) != 0;
+}
+
 std::size_t wholeReplySize(std::string_view package)
 {
     if (const std::size_t size = heldMarkedSize(package))
         return size;
     const std::size_t size = heldRadioFrameSize(package);
-    const std::string_view behind = package.substr(size);
-    return size != 0 && (behind.empty() || heldFrameSize(behind) != 0) ? size : 0;
+    return size != 0 && beginsAReply(package.substr(size)) ? size : 0;
 }
 
 }  // namespace

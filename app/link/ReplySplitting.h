@@ -17,9 +17,10 @@ namespace ReplySplitting {
 // in CR LF; the checksum is left to the reply's handler), a line of NMEA text
 // held entirely (from "$G" to CR LF, with no other "$"), or a radio frame
 // held entirely (0x96, a length byte other than 0, that many bytes) that ends
-// the package or has another whole frame or line right behind it. Nothing
-// confirms a radio frame's length byte, and the radio's replies are read as
-// far as their package goes, so one followed by other bytes stays with them.
+// the package or has another reply right behind it: a whole frame or line, or
+// a "$$" head. Nothing confirms a radio frame's length byte, and the radio's
+// replies are read as far as their package goes, so one followed by other
+// bytes stays with them.
 std::vector<std::string_view> SplitReplies(std::string_view package);
 
 // Whether a piece that SplitReplies cut is a whole reply, not the rest of

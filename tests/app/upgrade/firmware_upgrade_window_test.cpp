@@ -381,6 +381,27 @@ TEST_F(FirmwareUpgradeWindowTest, TheEarlierReleaseIgnoresTheFastModeRequest)
     EXPECT_EQ(sim.lineBaud(), 19200u);
 }
 
+// An answer of the radio that nobody asked for comes in one write in front
+// of the answer to the start frame and of every acknowledgement.
+TEST_F(FirmwareUpgradeWindowTest, ARadioAnswerInFrontOfTheUpgradesAnswersLeavesThemWhole)
+{
+    const receiver_sim::Fault radioInFront{.leadingGarbage = receiver_sim::radioFrame('b', {})};
+    for (const Release* release : {&Release::current(), &Release::earlier()}) {
+        SCOPED_TRACE(release->version);
+        script([&](UpgradeState& s) { s = UpgradeState{.fastRequest = release->offersFastUpgrade}; });
+        sim.setFault("$$VS", radioInFront);
+        sim.setFault("$$VX", radioInFront);
+        auto form = openedWindow(*release);
+        const std::string file = content(1300, 7);
+        start(*form, firmware("fw.098.rfw", file), 0);
+        ASSERT_TRUE(waitForMessages(1));
+        EXPECT_EQ(dialogs.texts(), std::vector<std::string>{kSuccess});
+        EXPECT_EQ(sim.upgrade().get().image, file);
+        expectIdle(*form);
+        sim.clearFaults();
+    }
+}
+
 TEST_F(FirmwareUpgradeWindowTest, FaultsAreRetriedThenEndTheUpgradeWhole)
 {
     struct Case {
