@@ -1,8 +1,7 @@
 #pragma once
-// Packaging switched off for as long as a reply is awaited by other means
-// than the reply dispatcher: raw reads need the packet layer out of the way,
-// and a reply taken must not be overwritten by the next package. The
-// dispatcher needs packaging back whichever way the wait ends.
+// Packaging switched off for as long as a reply is awaited by raw reads,
+// which need the packet layer out of the way. The dispatcher needs packaging
+// back whichever way the wait ends.
 class TZelCustomCommDevice;
 
 class PackagingOffWhileWaiting {

@@ -15,6 +15,7 @@ constexpr std::size_t kWifiLongest = 30;
 constexpr std::size_t kWifiFieldWidth = 30;
 constexpr std::size_t kWifiOldPassword = 0;
 constexpr std::size_t kWifiNewPassword = 30;
+constexpr std::string_view kWifiAnswerHead = "$$GY";
 constexpr std::size_t kWifiAnswerSize = 7;  // head, length word 1, status
 
 // The WiFi module's factory password, which the receiver expects as the old
@@ -81,9 +82,20 @@ AnsiString WifiPasswordFrame(std::string_view password)
     return ReceiverFrames::BuildFrame("GY", data);
 }
 
-bool IsWifiAnswer(std::string_view reply)
+std::optional<std::string_view> WifiAnswerIn(std::string_view piece, bool whole)
 {
-    return reply.starts_with("$$GY") && reply.size() >= kWifiAnswerSize && ReceiverFrames::DataLength(reply) == 1;
+    const auto answerAt = [piece](std::size_t at) {
+        const std::string_view rest = piece.substr(at);
+        return rest.starts_with(kWifiAnswerHead) && rest.size() >= kWifiAnswerSize
+               && ReceiverFrames::DataLength(rest) == 1;
+    };
+    if (whole)
+        return answerAt(0) ? std::optional(piece) : std::nullopt;
+    for (std::size_t at = piece.find(kWifiAnswerHead); at != std::string_view::npos;
+         at = piece.find(kWifiAnswerHead, at + 1))
+        if (answerAt(at))
+            return piece.substr(at);
+    return std::nullopt;
 }
 
 std::optional<std::string> WifiStatusMessage(std::uint8_t status)

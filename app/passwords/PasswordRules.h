@@ -26,9 +26,12 @@ std::optional<std::string> WifiPasswordRefusal(std::string_view password);
 // "$$GY": the receiver's factory password in the old-password field, the
 // new one in the next (69 bytes).
 AnsiString WifiPasswordFrame(std::string_view password);
-// Whether a reply read while waiting is the WiFi answer: "$$GY" at its very
-// start with a data length of 1 and its status byte.
-bool IsWifiAnswer(std::string_view reply);
+// The WiFi answer within a piece read while waiting: "$$GY" with a data
+// length of 1 and its status byte, from the answer's head on. A whole reply
+// holds it only at its very start; the rest of a package anywhere, such as
+// behind the tail of a line that began in an earlier package. Nothing when
+// the piece holds none.
+std::optional<std::string_view> WifiAnswerIn(std::string_view piece, bool whole);
 // The message for the answer's status byte; none for a status it does not
 // name.
 std::optional<std::string> WifiStatusMessage(std::uint8_t status);

@@ -26,14 +26,16 @@ void showError(const std::string& text)
 
 // The remote-connection answer counts once its head has come: a whole reply
 // by its own head, and the rest of a package wherever the head stands in it,
-// even split over two packages.
+// even split over two packages. Only its coming is told, so the piece where
+// the head was completed stands for it.
 AnswerAmongReplies::AnswerTest remoteAnswerTest()
 {
-    return [head = ReceiverFrames::ReplyCollector(kRemoteAnswerHead)](std::string_view piece, bool whole) mutable {
+    return [head = ReceiverFrames::ReplyCollector(kRemoteAnswerHead)](
+               std::string_view piece, bool whole) mutable -> std::optional<std::string_view> {
         if (whole)
-            return piece.starts_with(kRemoteAnswerHead);
+            return piece.starts_with(kRemoteAnswerHead) ? std::optional(piece) : std::nullopt;
         head.Feed(piece);
-        return head.HeadComplete();
+        return head.HeadComplete() ? std::optional(piece) : std::nullopt;
     };
 }
 
@@ -71,8 +73,7 @@ void TForm1::Button37Click()
         return;
     }
     const std::optional<std::string> answer = askReceiverAmongReplies(
-        PasswordRules::WifiPasswordFrame(password),
-        [](std::string_view piece, bool) { return PasswordRules::IsWifiAnswer(piece); }, kPasswordDeadlineMs);
+        PasswordRules::WifiPasswordFrame(password), PasswordRules::WifiAnswerIn, kPasswordDeadlineMs);
     if (!answer) {
         showError("超时，密码设置失败！\r\n");
         return;

@@ -64,15 +64,23 @@ std::optional<AnsiString> TForm1::awaitReplyUnderHourglass(std::string_view requ
 }
 
 std::optional<std::string> TForm1::askReceiverAmongReplies(std::string_view request,
-                                                           AnswerAmongReplies::AnswerTest isAnswer,
+                                                           AnswerAmongReplies::AnswerTest answerIn,
                                                            std::uint32_t deadlineMs)
 {
     // What came before the request is handled first, so none of it is taken
-    // for the answer; what comes during the wait is handled after it, in the
-    // order it came.
+    // for the answer; what comes during the wait is taken as it comes (an
+    // NMEA line echoed, any other reply handled after the wait, in the order
+    // it came). File data cut by a pause is never searched for the answer.
     handleRepliesReceived();
-    AnswerAmongReplies wait(std::move(isAnswer), deadlineMs);
-    std::optional<std::string> answer = wait.Run(*ZelCommDevice1, request, PollStartTick, PollNowTick, RepliesToHandle);
+    const auto answerNotInFileData = [this, answerIn = std::move(answerIn)](
+                                         std::string_view piece, bool whole) -> std::optional<std::string_view> {
+        if (Download.Running() && !whole)
+            return std::nullopt;
+        return answerIn(piece, whole);
+    };
+    AnswerAmongReplies wait(answerNotInFileData, deadlineMs);
+    std::optional<std::string> answer = wait.Run(*ZelCommDevice1, request, PollStartTick, PollNowTick,
+                                                 [this](std::string_view piece) { takeReply(piece); });
     handleRepliesReceived();
     return answer;
 }

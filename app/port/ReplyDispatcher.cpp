@@ -6,6 +6,7 @@
 // gets round to it. Replies are handled one at a time, in the order they
 // came: what comes while one is handled (a box of its own open) waits until
 // it is done, and no deadline is judged meanwhile, so none of it is late.
+// NMEA lines are only echoed, so they are echoed as they come, never queued.
 // Every reply already received is handled before any other modal window
 // opens, so none waits behind a box the user keeps open, and features whose
 // next step depends on what has come (a list read about to ask for its first
@@ -50,17 +51,10 @@ void TForm1::ZelCommDevice1Package(void*, int)
 
 void TForm1::receiveReplies()
 {
-    if (!HandlingReply) {
+    if (HandlingReply)
+        takeWaitingPackages();
+    else
         handleRepliesReceived();
-        return;
-    }
-    // An NMEA line is only echoed, so the display stays live behind a box.
-    ReceiverLink::TakeRepliesWaiting(*ZelCommDevice1, [this](std::string_view reply) {
-        if (ReplySplitting::IsNmeaLine(reply))
-            handleReply(reply);
-        else
-            RepliesToHandle.emplace_back(reply);
-    });
 }
 
 void TForm1::handleRepliesReceived()
@@ -77,25 +71,36 @@ void TForm1::handleRepliesReceived()
 }
 
 // Answers that arrive within a few milliseconds of each other come as one
-// package; each is queued as if it had come alone.
+// package; each is taken as if it had come alone.
 void TForm1::takeWaitingPackages()
 {
-    ReceiverLink::TakeRepliesWaiting(*ZelCommDevice1,
-                                     [this](std::string_view reply) { RepliesToHandle.emplace_back(reply); });
+    ReceiverLink::TakeRepliesWaiting(*ZelCommDevice1, [this](std::string_view reply) { takeReply(reply); });
+}
+
+// An NMEA line is only echoed, so it is echoed as it comes, in the order
+// lines came, whatever waits in the queue or behind a box.
+void TForm1::takeReply(std::string_view reply)
+{
+    if (ReplySplitting::IsNmeaLine(reply))
+        handleReply(reply);
+    else
+        RepliesToHandle.emplace_back(reply);
 }
 
 void TForm1::handleReply(std::string_view reply)
 {
-    if (Download.Running()) {
-        // Bytes that form no whole reply are file data cut by a pause, which
-        // may hold any bytes at all: never searched for replies.
-        if (!ReplySplitting::IsWholeReply(reply))
-            return;
-        if (IsDownloadBlock(reply)) {
+    // File data may hold any bytes at all, so it is never searched for
+    // replies: a transfer block is a download's alone, whenever it is
+    // handled, and during a download bytes that form no whole reply are
+    // file data cut by a pause. Neither goes anywhere else.
+    const bool whole = ReplySplitting::IsWholeReply(reply);
+    if (IsDownloadBlock(reply)) {
+        if (Download.Running() && whole)
             route(ReplyKind::DownloadBlock, reply);
-            return;
-        }
+        return;
     }
+    if (Download.Running() && !whole)
+        return;
     DispatchPackage(reply.substr(0, kReplyHandledSize));
 }
 

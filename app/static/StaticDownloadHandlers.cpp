@@ -2,16 +2,19 @@
 // the grid, the target path, the start and stop, and the block-by-block
 // exchange between the reply handler and Timer2.
 //
-// One block per request: on receipt of a reply, packaging goes off, so no
-// other reply can overwrite it before Timer2 takes it; the next request
-// switches packaging on again. Other whole replies that share a package with
-// a block are handled as at any other time; bytes that form no whole reply
-// are file data cut by a pause and dropped. Timer2 runs from the start to the
-// end, so a request the receiver never answers times out like a reply of no
-// use. The state of the download is its session.
+// One block per request: the receiver sends the next block only when asked,
+// and Timer2 asks once it has taken the last one. Packaging stays on all the
+// while, so other replies and NMEA lines are read and handled as at any other
+// time, and nothing piles up in the line while a box the user keeps open
+// holds Timer2's ticks back: the download goes on when the box closes. Bytes
+// that form no whole reply are file data cut by a pause and dropped, also when
+// the download has ended before they are handled. Timer2 runs from the start
+// to the end, so a request the receiver never answers times out like a reply
+// of no use. The state of the download is its session.
 #include "app/window/TForm1.h"
 
 #include "app/link/ReceiverFrames.h"
+#include "app/link/ReplySplitting.h"
 #include "platform/system/FreeSpace.h"
 #include "platform/system/LongPath.h"
 #include "platform/qt/StringGrid.h"
@@ -184,23 +187,6 @@ void TForm1::SendFtCmmd(std::size_t len, std::string_view data)
     Download.RequestSent();
 }
 
-void TForm1::takeDownloadReply(std::string_view package)
-{
-    holdPackagingOff();
-    Download.TakeReply(package);
-}
-
-// Packaging stays off from a reply taken until the next request is written
-// or the download ends. Switching it off drops the packages waiting, so they
-// are queued for handling first.
-void TForm1::holdPackagingOff()
-{
-    if (DownloadPackagingOff)
-        return;
-    takeWaitingPackages();
-    DownloadPackagingOff.emplace(*ZelCommDevice1);
-}
-
 void TForm1::tickDownload()
 {
     switch (Download.CountTick()) {
@@ -266,7 +252,6 @@ void TForm1::requestNextBlock()
         endDownload();
         throw;
     }
-    DownloadPackagingOff.reset();
 }
 
 void TForm1::finishDownload()
@@ -319,10 +304,18 @@ TForm1::DownloadNote TForm1::endDownload()
     const StaticDownloadSession::Ending ending = Download.End();
     ProgressBar2->setValue(0);
     Button_Startload->setText(qtText(kIdleCaption));
-    DownloadPackagingOff.reset();
+    dropFileDataWaiting();
     EnableButtons();
     if (!ending.keptPath)
         return {};
     const std::string& path = *ending.keptPath;
     return {qtText("文件不完整，已保存为：" + nameOf(path)), qtText("文件不完整，已收到的部分保存为：" + path)};
+}
+
+// Pieces that form no whole reply and still wait in the queue came while the
+// download ran (the queue is empty when one starts): they are its file data,
+// cut by a pause, and are never read as replies once it has ended.
+void TForm1::dropFileDataWaiting()
+{
+    std::erase_if(RepliesToHandle, [](const std::string& reply) { return !ReplySplitting::IsWholeReply(reply); });
 }

@@ -237,6 +237,10 @@ void TForm1::handleFileListFrame(std::string_view package, std::size_t offset)
         FileList.End(false);
         Label1->setText(qtText("删除完毕！"));
         platform::dialogs().ShowMessage("删除完毕！");
+        // The port may have closed while the box was open (the receiver
+        // unplugged): no list can be read then.
+        if (!ZelCommDevice1->fGetActive())
+            return;
         sayFileListBeingRead();
         listFilesAfresh();
     } else if (const auto page = ReadListPage(package, offset)) {

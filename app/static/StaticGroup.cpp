@@ -73,6 +73,6 @@ void TForm1::setUpStaticGroup()
         handleFileListFrame(package, offset);
     };
     ReplyRoutes[ReplyKind::DownloadBlock] = [this](std::string_view package, std::size_t) {
-        takeDownloadReply(package);
+        Download.TakeReply(package);
     };
 }

@@ -5,7 +5,6 @@
 #include "app/window/Release.h"
 #include "app/link/AnswerAmongReplies.h"
 #include "app/link/PolledExchange.h"
-#include "app/link/PackagingOffWhileWaiting.h"
 #include "app/static/StaticDownload.h"
 #include "app/static/FileListRead.h"
 #include "app/static/StaticDownloadSession.h"
@@ -297,7 +296,7 @@ private:
     // among the replies that come meanwhile, which are handled after it.
     // The answer, or nothing when the deadline passed first.
     std::optional<std::string> askReceiverAmongReplies(std::string_view request,
-                                                       AnswerAmongReplies::AnswerTest isAnswer,
+                                                       AnswerAmongReplies::AnswerTest answerIn,
                                                        std::uint32_t deadlineMs);
 
     void openPort();
@@ -313,8 +312,10 @@ private:
     // handles what has come, or, while a reply is being handled, takes it
     // to be handled after that reply.
     void receiveReplies();
-    // Queues the replies of every package waiting in the device.
+    // Takes the replies of every package waiting in the device.
     void takeWaitingPackages();
+    // Echoes an NMEA line at once; queues any other reply for its turn.
+    void takeReply(std::string_view reply);
     // A transfer block to a download that runs; any other whole reply, and
     // outside a download any piece at all, to DispatchPackage.
     void handleReply(std::string_view reply);
@@ -341,8 +342,6 @@ private:
     void listFilesAfresh();
     void stopOutputBeforeFileCommand(std::uint32_t waitMs);
     void storeStaticFilesIn(StaticFileList::Store store, const char* doneText);
-    void takeDownloadReply(std::string_view package);
-    void holdPackagingOff();
     void tickDownload();
     void startDownload();
     std::optional<std::string> checkedDownloadTarget();
@@ -364,6 +363,7 @@ private:
     // Every end of a download: the window idle again, and the note on the
     // file kept.
     DownloadNote endDownload();
+    void dropFileDataWaiting();
     AnsiString fileNameBytes(int row) const;
     std::uint64_t fileSizeBytes(int row) const;
 
@@ -393,9 +393,6 @@ private:
     // Before any modal window opens, what has come is handled, or, while a
     // reply's own box opens, taken to wait for that reply.
     std::optional<platform::BeforeEveryModal> RepliesBeforeModal;
-
-    // Off from a download's reply taken until the next request.
-    std::optional<PackagingOffWhileWaiting> DownloadPackagingOff;
 
     const Release& release_;
 };

@@ -252,9 +252,16 @@ TEST_F(PolledExchangeOnPty, BadRepliesEndWithinTheDeadlineAndAreReadInsideTheirB
 namespace {
 
 // The answer a test waits for among other replies: a whole "$$GY" frame.
-bool isGyAnswer(std::string_view piece, bool whole)
+std::optional<std::string_view> gyAnswerIn(std::string_view piece, bool whole)
 {
-    return whole && piece.starts_with("$$GY");
+    if (whole && piece.starts_with("$$GY"))
+        return piece;
+    return std::nullopt;
+}
+
+AnswerAmongReplies::Other keptIn(std::deque<std::string>& others)
+{
+    return [&others](std::string_view piece) { others.emplace_back(piece); };
 }
 
 // Packaged as the main window's device is: cut by a silent interval.
@@ -276,9 +283,9 @@ TEST_F(AnswerAmongRepliesOnPty, IsFoundAmongOtherRepliesWhichAreKeptInTheOrderTh
     const std::string behind = ReceiverFrames::BuildFrame("FJ", "\x05\x0C");
     arriveLater(100ms, gga + page + answer + behind);
     std::deque<std::string> others = {"waiting before"};
-    AnswerAmongReplies wait(isGyAnswer, 2000);
+    AnswerAmongReplies wait(gyAnswerIn, 2000);
 
-    EXPECT_EQ(wait.Run(device, kNoRequest, startTick, nowTick, others), std::optional<std::string>(answer));
+    EXPECT_EQ(wait.Run(device, kNoRequest, startTick, nowTick, keptIn(others)), std::optional<std::string>(answer));
     EXPECT_EQ(others, (std::deque<std::string>{"waiting before", gga, page, behind}));
     EXPECT_TRUE(device.fGetUsePackage());
 }
@@ -289,9 +296,9 @@ TEST_F(AnswerAmongRepliesOnPty, NeverWholeEndsTheWaitAtItsDeadlineWithWhatCameKe
     const std::string cutShort = ReceiverFrames::BuildFrame("GY", std::string(1, '\0')).substr(0, 7);
     ASSERT_TRUE(pty.writeAll(cutShort));
     std::deque<std::string> others;
-    AnswerAmongReplies wait(isGyAnswer, 2000);
+    AnswerAmongReplies wait(gyAnswerIn, 2000);
 
-    EXPECT_EQ(wait.Run(device, kNoRequest, startTick, nowTick, others), std::nullopt);
+    EXPECT_EQ(wait.Run(device, kNoRequest, startTick, nowTick, keptIn(others)), std::nullopt);
     EXPECT_GT(nowTick - startTick, 2000u);
     EXPECT_EQ(others, std::deque<std::string>{cutShort});
 }

@@ -71,14 +71,35 @@ TEST(PasswordRules, TheWifiFrameCarriesTheFactoryAndTheNewPassword)
     EXPECT_EQ(WifiPasswordFrame("12345678").substr(36, 30), "12345678" + std::string(22, '\0'));
 }
 
-TEST(PasswordRules, OnlyAPackageStartingWithTheWifiAnswerCounts)
+// A whole reply is the answer only from its start; the rest of a package
+// holds it wherever it stands.
+TEST(PasswordRules, TheWifiAnswerWithinAPiece)
 {
     const std::string answer("$$GY\x01\x00\x03\x00\r\n", 10);
-    EXPECT_TRUE(IsWifiAnswer(answer));
-    EXPECT_TRUE(IsWifiAnswer(answer.substr(0, 7)));
-    EXPECT_FALSE(IsWifiAnswer(answer.substr(0, 6)));
-    EXPECT_FALSE(IsWifiAnswer("x" + answer));
-    EXPECT_FALSE(IsWifiAnswer(std::string("$$GY\x02\x00\x03\x00\x00\r\n", 11)));
+    const std::string ggaTail = "9295,E,1,10,0.9,42.5,M,-3.2,M,,*4A\r\n";
+    const struct {
+        std::string piece;
+        bool whole;
+        std::optional<std::size_t> answerAt;
+    } cases[] = {
+        {answer, true, 0},
+        {answer.substr(0, 7), false, 0},
+        {answer.substr(0, 6), false, std::nullopt},
+        {"x" + answer, true, std::nullopt},
+        {"x" + answer, false, 1},
+        {ggaTail + answer, false, ggaTail.size()},
+        {"$$GY\x02" + ggaTail + answer, false, ggaTail.size() + 5},
+        {std::string("$$GY\x02\x00\x03\x00\x00\r\n", 11), true, std::nullopt},
+        {std::string("$$GY\x02\x00\x03\x00\x00\r\n", 11), false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string_view> found = WifiAnswerIn(c.piece, c.whole);
+        ASSERT_EQ(found.has_value(), c.answerAt.has_value()) << c.piece;
+        if (found) {
+            EXPECT_EQ(found->data(), c.piece.data() + *c.answerAt) << c.piece;
+            EXPECT_EQ(found->size(), c.piece.size() - *c.answerAt) << c.piece;
+        }
+    }
     EXPECT_EQ(WifiStatusMessage(0), "密码设置成功");
     EXPECT_EQ(WifiStatusMessage(3), "旧的WiFi密码不正确");
     EXPECT_EQ(WifiStatusMessage(4), std::nullopt);

@@ -110,17 +110,13 @@ TEST_F(PasswordsPageTest, WifiPasswordsOfEightToThirtyCharactersAreSent)
                                                          "密码长度不能大于30个字符", "密码不可为空！"}));
 }
 
-TEST_F(PasswordsPageTest, AWifiAnswerBehindOtherBytesIsNotTakenSoTheWaitTimesOut)
+TEST_F(PasswordsPageTest, AWifiAnswerBehindOtherBytesCounts)
 {
     auto form = openedWindow(Release::current());
-    // In real time, so the answer surely arrives within the wait.
     sim.setFault("$$GY", Fault{.leadingGarbage = "OK\r\n"});
     setWifi(*form, "12345678");
-    EXPECT_EQ(sim.passwords().get().wifiPassword, "12345678") << "the receiver did answer";
-    EXPECT_GT(form->PollNowTick - form->PollStartTick, 2000u);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "超时，密码设置失败！\r\n");
-    EXPECT_EQ(dialogs.messages[0].title, "错误信息");
+    EXPECT_EQ(sim.passwords().get().wifiPassword, "12345678");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"密码设置成功"});
     EXPECT_TRUE(form->ZelCommDevice1->fGetUsePackage());
 }
 

@@ -4,6 +4,7 @@
 // when it came, and nothing else is taken for it. A box the user keeps open
 // is scripted: whatever arrives while it is open comes in, then the tick
 // moves on the time the user reads it.
+#include "app/static/StaticDownload.h"
 #include "app/window/Unit2.h"
 #include "platform/qt/StringGrid.h"
 #include "tests/support/ByteString.h"
@@ -42,6 +43,10 @@ using receiver_sim::StoredFile;
 using receiver_sim::TransferFault;
 
 const std::string kListed = "已经刷新目录！";
+const std::string kLostDevice = "串口设备已断开，已关闭串口！";
+const std::string kTableWritten = "写频道频率成功!";
+// A minute of the receiver's GGA output: more than a package holds.
+constexpr std::size_t kMinuteOfGga = 60;
 // How long the user reads the box a case keeps open: past a list page's deadline.
 constexpr std::uint32_t kBoxReadMs = 6000;
 
@@ -64,10 +69,10 @@ struct Case {
     Releases releases;
     // Everything up to the moment the replies meet.
     std::function<void(ReplyArrivalWindowTest&, TForm1&)> act;
-    // The box the user keeps open, and what has come by the time the user
-    // closes it; none for a case without one.
+    // The box the user keeps open, and what has come (or what the user has
+    // done) by the time the user closes it; none for a case without one.
     std::string box;
-    std::function<bool(TForm1&)> cameWhileBoxOpen;
+    std::function<bool(ReplyArrivalWindowTest&, TForm1&)> cameWhileBoxOpen;
     // How it must end.
     std::function<void(ReplyArrivalWindowTest&, TForm1&)> check;
 };
@@ -168,6 +173,61 @@ public:
         return std::count(told.begin(), told.end(), text) == 1;
     }
 
+    bool told(const std::string& text) const
+    {
+        const std::vector<std::string> told = dialogs.texts();
+        return std::ranges::find(told, text) != told.end();
+    }
+
+    bool toldLostDevice() const
+    {
+        return std::ranges::any_of(dialogs.texts(), [](const std::string& text) { return text.starts_with(kLostDevice); });
+    }
+
+    // As the cable pulled out while a box is open: the port closes behind it.
+    bool unpluggedBehindTheBox(TForm1& form)
+    {
+        sim.unplug();
+        return form.Button1->text() == u("打开串口");
+    }
+
+    // The numbers of the simulator's GGA lines in the display, in the order shown.
+    static std::vector<unsigned> ggaLinesEchoed(const TForm1& form)
+    {
+        std::vector<unsigned> numbers;
+        for (const QString& line : form.Memo1->toPlainText().split('\n')) {
+            const qsizetype star = line.indexOf('*');
+            const qsizetype comma = line.lastIndexOf(',', star);
+            bool isNumber = false;
+            const unsigned number = line.mid(comma + 1, star - comma - 1).toUInt(&isNumber);
+            if (line.startsWith("$GPGGA,") && star > 0 && isNumber)
+                numbers.push_back(number);
+        }
+        return numbers;
+    }
+
+    // Every GGA line the simulator sent since the first one shown is shown
+    // once, in the order it was sent.
+    void expectGgaLinesEchoedOnceInOrder(const TForm1& form, std::size_t atLeast)
+    {
+        const std::vector<unsigned> numbers = ggaLinesEchoed(form);
+        ASSERT_GE(numbers.size(), atLeast);
+        for (std::size_t i = 1; i < numbers.size(); ++i)
+            ASSERT_EQ(numbers[i], numbers[i - 1] + 1) << "line " << i << " of " << numbers.size();
+    }
+
+    // The download's kept block is taken by Timer2 well after it came, so a
+    // click can fall between the two.
+    void startDownloadSlowly(TForm1& form)
+    {
+        form.Timer2->setInterval(1500);
+        sim.clearReceived();
+        form.Button_StartloadClick();
+        const std::string nextBlock = StaticDownload::NextBlockRequest();
+        ASSERT_TRUE(runEventLoopUntil([&] { return sim.received().find(nextBlock) != std::string::npos; }));
+        runEventLoopUntil([] { return false; }, 300ms);
+    }
+
     TestFolder target;
     TForm2 unlockDialog;
     // The status line when the user closed the box.
@@ -175,16 +235,18 @@ public:
     // Every box in the order it opened, with channel 1's transmit cell of
     // the radio grid at that moment.
     std::vector<std::pair<std::string, QString>> boxesSeen;
+    // GGA lines in the display when the user's box opened.
+    std::size_t ggaEchoedAtBoxOpen = 0;
 };
 
-bool listEnded(TForm1& form)
+bool listEnded(ReplyArrivalWindowTest&, TForm1& form)
 {
     return form.FileList.Where() != FileListRead::State::Reading;
 }
 
 // The page owed has come: handled, or waiting its turn behind the reply
 // whose box is open.
-bool owedPageCame(TForm1& form)
+bool owedPageCame(ReplyArrivalWindowTest&, TForm1& form)
 {
     const auto isListPage = [](const std::string& reply) { return reply.starts_with("$$FM"); };
     return !form.FileList.AnswerOwed() || std::ranges::any_of(form.RepliesWaiting(), isListPage);
@@ -193,6 +255,11 @@ bool owedPageCame(TForm1& form)
 bool radioTableShown(TForm1& form)
 {
     return !form.StringGrid2->Cells(1, 1).isEmpty();
+}
+
+bool radioTableCame(ReplyArrivalWindowTest&, TForm1& form)
+{
+    return radioTableShown(form);
 }
 
 // A delete confirmed while the list's second page is owed: the page comes
@@ -289,6 +356,35 @@ Case listPageInFrontOfAPasswordAnswer(const char* name, void (ReplyArrivalWindow
 // A delete answer's frame, as file data may hold it.
 const std::string kDeleteAnswerBytes = receiver_sim::dollarFrame("FD", std::string(1, '\0'));
 
+// The first file of the store, its second block (from byte 1024 on) holding
+// a delete answer's bytes twice.
+void holdDeleteAnswersInTheSecondBlock(ReplyArrivalWindowTest& t)
+{
+    using testsupport::patternedContent;
+    std::vector<StoredFile> files = t.sim.staticStore().files();
+    files[0].content = patternedContent(1100) + kDeleteAnswerBytes + patternedContent(100) + kDeleteAnswerBytes
+                       + patternedContent(900);
+    t.sim.staticStore().setFiles(files);
+}
+
+// A password set right after a download's block came, before Timer2 takes it.
+Case passwordRightAfterADownloadBlock(const char* name, void (ReplyArrivalWindowTest::*setPassword)(TForm1&),
+                                      std::string told)
+{
+    return {name, Releases::Both,
+            [setPassword](ReplyArrivalWindowTest& t, TForm1& form) {
+                t.chooseFirstFileToDownload(form);
+                t.startDownloadSlowly(form);
+                (t.*setPassword)(form);
+                form.Timer2->setInterval(300);
+            },
+            {}, {},
+            [told](ReplyArrivalWindowTest& t, TForm1& form) {
+                EXPECT_TRUE(t.toldOnce(told));
+                t.expectFirstFileDownloaded(form);
+            }};
+}
+
 const std::vector<Case>& cases()
 {
     static const std::vector<Case> table = {
@@ -371,12 +467,7 @@ const std::vector<Case>& cases()
                        [](ReplyArrivalWindowTest&, TForm1& form) { form.Button13Click(); }),
         {"ADownloadsBlockCutByAPauseHoldingADeleteAnswersBytes", Releases::Both,
          [](ReplyArrivalWindowTest& t, TForm1& form) {
-             using testsupport::patternedContent;
-             // The second block (from byte 1024 on) holds the bytes twice.
-             std::vector<StoredFile> files = t.sim.staticStore().files();
-             files[0].content = patternedContent(1100) + kDeleteAnswerBytes + patternedContent(100) + kDeleteAnswerBytes
-                                + patternedContent(900);
-             t.sim.staticStore().setFiles(files);
+             holdDeleteAnswersInTheSecondBlock(t);
              t.chooseFirstFileToDownload(form);
              t.sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::CutByPause, 2});
              // Its time-out soon after the cut block's rest has come.
@@ -447,10 +538,92 @@ const std::vector<Case>& cases()
              form.Button13Click();
              form.Button_StartloadClick();
          },
-         "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！", radioTableShown,
+         "由于串口下载静态文件速度很慢，建议您使用USB下载。\r\n确定用串口下载，请单击“是(Y)”！", radioTableCame,
          [](ReplyArrivalWindowTest& t, TForm1& form) {
              t.expectFirstFileDownloaded(form);
              t.expectRadioTableShown(form);
+         }},
+        // The receiver sends the radio's answer unasked, behind the first
+        // block; its box stays open for a minute of GGA output.
+        {"ABoxHeldBehindADownloadBlockWhileGgaLinesCome", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.chooseFirstFileToDownload(form);
+             form.Button22Click();
+             t.sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::RadioAnswerBehind, 1});
+             form.Button_StartloadClick();
+         },
+         kTableWritten,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             return ReplyArrivalWindowTest::ggaLinesEchoed(form).size() >= t.ggaEchoedAtBoxOpen + kMinuteOfGga;
+         },
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.expectFirstFileDownloaded(form);
+             EXPECT_TRUE(t.toldOnce(kTableWritten));
+             t.expectGgaLinesEchoedOnceInOrder(form, kMinuteOfGga);
+         }},
+        // The block that waits behind the box holds a delete answer's bytes,
+        // and the download ends while it waits.
+        {"AReceiverUnpluggedBehindABoxHeldDuringADownload", Releases::Current,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             holdDeleteAnswersInTheSecondBlock(t);
+             t.chooseFirstFileToDownload(form);
+             t.sim.staticStore().setTransferFault(TransferFault{TransferFault::Kind::RadioAnswerInFront, 2});
+             form.Button_StartloadClick();
+         },
+         kTableWritten, &ReplyArrivalWindowTest::unpluggedBehindTheBox,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             ASSERT_TRUE(runEventLoopUntil([&] { return t.toldLostDevice() && form.RepliesWaiting().empty(); }));
+             runEventLoopUntil([] { return false; }, 300ms);
+             EXPECT_FALSE(form.Download.Running());
+             EXPECT_FALSE(t.told("删除完毕！")) << "file data read as a delete's answer";
+             EXPECT_FALSE(t.told("串口没有打开！")) << "a request asked of the closed port";
+             EXPECT_NE(form.Label1->text(), u("正在读取目录......"));
+         }},
+        {"AReceiverUnpluggedWhileTheDeleteAnswersBoxIsOpen", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.listAll(form);
+             ReplyArrivalWindowTest::selectFirstRow(form);
+             form.Button8Click();
+         },
+         "删除完毕！", &ReplyArrivalWindowTest::unpluggedBehindTheBox,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             ASSERT_TRUE(runEventLoopUntil([&] { return t.toldLostDevice(); }));
+             runEventLoopUntil([] { return false; }, 300ms);
+             EXPECT_FALSE(t.told("串口没有打开！")) << "a list asked of the closed port";
+             EXPECT_EQ(form.Label1->text(), u("已关闭串口!"));
+         }},
+        passwordRightAfterADownloadBlock("AWifiPasswordSetRightAfterADownloadBlockCame",
+                                         &ReplyArrivalWindowTest::setWifiPassword, "密码设置成功"),
+        passwordRightAfterADownloadBlock("ARemotePasswordSetRightAfterADownloadBlockCame",
+                                         &ReplyArrivalWindowTest::setRemotePassword, "密码设置成功！"),
+        // The GGA line began in a write before the answer's.
+        {"AWifiAnswerBehindTheTailOfAGgaLine", Releases::Both,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.sim.setFault("$$GY", Fault{.leadingGarbage = kMarkedGga, .splitAt = 12, .splitPause = 300ms});
+             t.setWifiPassword(form);
+         },
+         {}, {}, [](ReplyArrivalWindowTest& t, TForm1&) { EXPECT_TRUE(t.toldOnce("密码设置成功")); }},
+        // The list's answer comes during the password's wait, and its box
+        // stays open while more GGA lines come. The newer release stops the
+        // output before it reads the list.
+        {"GgaLinesThatCameDuringAPasswordWaitAreEchoedInOrder", Releases::Earlier,
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             t.sim.staticStore().setFiles({});
+             t.sim.staticStore().setListFault(ListFault{ListFault::Kind::Late, 0, 1000ms, true});
+             t.sim.setFault("$$IC", Fault{.delay = 1000ms});
+             form.Button22Click();
+             ASSERT_TRUE(runEventLoopUntil([&] { return !ReplyArrivalWindowTest::ggaLinesEchoed(form).empty(); }));
+             form.Button7Click();
+             runEventLoopUntil([] { return false; }, 300ms);
+             t.setRemotePassword(form);
+         },
+         "没有记录文件！",
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             return ReplyArrivalWindowTest::ggaLinesEchoed(form).size() >= t.ggaEchoedAtBoxOpen + 5;
+         },
+         [](ReplyArrivalWindowTest& t, TForm1& form) {
+             EXPECT_TRUE(t.toldOnce("密码设置成功！"));
+             t.expectGgaLinesEchoedOnceInOrder(form, 15);
          }},
     };
     return table;
@@ -467,7 +640,8 @@ TEST_P(ReplyArrivalWindowTest, AReplyThatCameIsHandledByWhenItCame)
         boxesSeen.emplace_back(box.text, form.StringGrid2->Cells(1, 2));
         if (box.text != c->box)
             return;
-        EXPECT_TRUE(runEventLoopUntil([&] { return c->cameWhileBoxOpen(form); })) << "a reply did not come in";
+        ggaEchoedAtBoxOpen = ggaLinesEchoed(form).size();
+        EXPECT_TRUE(runEventLoopUntil([&] { return c->cameWhileBoxOpen(*this, form); })) << "a reply did not come in";
         statusAtBoxClose = form.Label1->text();
         testsupport::skipAhead(kBoxReadMs);
     };

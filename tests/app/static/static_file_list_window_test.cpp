@@ -401,11 +401,12 @@ TEST_F(StaticFileListWindowTest, DeletingIsRefusedWithoutAFileAndByAReceiverInSt
     EXPECT_EQ(dialogs.texts()[1], kStaticModeRefusal);
     EXPECT_EQ(form.FileList.EntryCount(), 3u) << "the grid stays";
 
-    // The earlier release knows no refusal: any status is done.
+    // The earlier release knows no refusal: any status is done. Its port is
+    // closed, so no list is asked for.
     TForm1 earlier(Release::earlier());
     dialogs.messages.clear();
     earlier.DispatchPackage(dollarFrame("FD", "\x02"));
-    EXPECT_EQ(dialogs.texts(), (std::vector<std::string>{"删除完毕！", "串口没有打开！"}));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"删除完毕！"});
 }
 
 // Only an answer tells that the store is empty; a format the receiver never

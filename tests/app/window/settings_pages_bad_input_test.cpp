@@ -114,8 +114,8 @@ TEST_F(SettingsPagesBadInputTest, APasswordAnswerCutShortIsNotReadPastItsEnd)
 
     for (int round = 0; round < 2000; ++round) {
         const std::string package = (round % 2 ? std::string("$$GY") : std::string()) + randomBytes(random, random() % 12);
-        if (PasswordRules::IsWifiAnswer(package)) {
-            EXPECT_GE(package.size(), 7u);
+        if (const auto answer = PasswordRules::WifiAnswerIn(package, false)) {
+            EXPECT_GE(answer->size(), 7u);
         }
     }
 }
