@@ -5,9 +5,11 @@
 // never let go in the child, and the child hangs the first time it wants it.
 // That is rare enough to pass most runs, so only a rule keeps it out. A test
 // forks only
-// - while its thread is the process's only one, as the death tests do, whose
-//   child then runs the program; a simulated receiver they talk to answers
-//   from a process of its own for that reason; or
+// - while its thread is the process's only one, as for the death tests,
+//   whose child may then do anything. So a simulated receiver they talk to
+//   answers from a process of its own, and they count on GoogleTest running
+//   death tests before the other tests of their program, which may leave
+//   threads behind; or
 // - to a child that makes only async-signal-safe calls before it ends.
 // Anything else another process must do is a program of its own, started
 // afresh through exec (PeerProcess).
