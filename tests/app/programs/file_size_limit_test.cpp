@@ -163,7 +163,8 @@ TEST_F(FileSizeLimitTest, ADownloadThatMeetsTheLimitFailsAsAWriteAndKeepsWhatArr
     const receiver_sim::StoredFile& file = samples.front();
     const fs::path downloaded = target / (file.name + "." + file.extension);
     testsupport::PeerProcess receiver({RECEIVER_SIM_PROGRAM, "--dir", comDir.path(), "--block-size", blockSize});
-    const QString comName = QString::fromStdString(receiver.readLine());
+    const std::string comName = receiver.readLine();
+    ASSERT_EQ(comName, "COM1");
     for (const Release* release : {&Release::current(), &Release::earlier()}) {
         SCOPED_TRACE(release->version);
         ASSERT_TRUE(testsupport::aloneInProcess());
@@ -172,7 +173,7 @@ TEST_F(FileSizeLimitTest, ADownloadThatMeetsTheLimitFailsAsAWriteAndKeepsWhatArr
                                             answerDialogs(messages,
                                                           QString::fromStdString((target / "x.dat").string()));
                                             TForm1& form = mainWindow();
-                                            startDownload(form, comName);
+                                            startDownload(form, QString::fromStdString(comName));
                                             runEventLoopUntil(
                                                 [&] { return form.Label1->text().startsWith("写入文件出错"); });
                                             form.close();
