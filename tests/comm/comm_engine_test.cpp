@@ -286,17 +286,19 @@ TEST_F(EngineOnPty, PortHeldByAnotherProcessThrowsCodeFour)
     int ready[2], release[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(release), 0);
+    const char* const slave = pty.slavePath().c_str();
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
+        // System calls only: the engine's threads may hold locks (tests/support/Forking.h).
         ::close(release[1]);
-        const int fd = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+        const int fd = ::open(slave, O_RDWR | O_NOCTTY);
         const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
         [[maybe_unused]] auto w = ::write(ready[1], &ok, 1);
         char c;
         [[maybe_unused]] auto r = ::read(release[0], &c, 1);
         ::_exit(0);
     }
+    ASSERT_GT(child, 0);
     char ok = 0;
     ASSERT_EQ(::read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, '1');

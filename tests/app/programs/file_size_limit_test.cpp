@@ -5,17 +5,18 @@
 // write past the limit must fail as a write, not end the program.
 //
 // Each run is a child forked off this suite, which holds no application
-// object of its own, so the child makes the program's; the simulated receiver
-// goes on answering in this process.
+// object of its own, so the child makes the program's. The simulated receiver
+// answers from a process of its own, so that this one has no other thread
+// when it forks.
 #include "app/window/Unit1.h"
 #include "app/window/WinMain.h"
 #include "platform/qt/StringGrid.h"
-#include "tests/support/ByteString.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/Forking.h"
 #include "tests/support/GridClicks.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TemporaryComDir.h"
 #include "tests/support/WorkingFolder.h"
-#include "tools/receiver-sim/ReceiverSimulator.h"
 #include "tools/receiver-sim/StaticStore.h"
 
 #include <gtest/gtest.h>
@@ -131,21 +132,17 @@ protected:
     FileSizeLimitTest()
     {
         GTEST_FLAG_SET(death_test_style, "fast");
-        sim.staticStore().setFiles({{"PX050123", "DAT", content}});
-        sim.staticStore().setBlockSize(4000);
-        comName = QString::fromStdString(sim.publish(comDir.path()));
-        sim.start();
         fs::create_directories(target);
     }
 
-    // Opens the simulated receiver's port, lists its file, selects it,
-    // chooses the target folder and starts the download.
-    void startDownload(TForm1& form) const
+    // Opens the simulated receiver's port, lists its files, selects the
+    // first, chooses the target folder and starts the download.
+    void startDownload(TForm1& form, const QString& comName) const
     {
         form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(comName));
         form.Button1->click();
         form.Button7->click();
-        runEventLoopUntil([&] { return form.FileList.EntryCount() == 1; });
+        runEventLoopUntil([&] { return form.FileList.EntryCount() == samples.size(); });
         clickCell(*form.StringGrid1, 1, 1);
         form.Button_Load->click();
         form.Button_Startload->click();
@@ -154,23 +151,29 @@ protected:
     WorkingFolder folder;
     ShownMessages messages;
     testsupport::TemporaryComDir comDir;
-    receiver_sim::ReceiverSimulator sim;
-    QString comName;
-    const std::string content = testsupport::patternedContent(12000);
+    const std::vector<receiver_sim::StoredFile> samples = receiver_sim::StaticStore::sampleFiles();
     const fs::path target = folder.path() / "download";
 };
 
 TEST_F(FileSizeLimitTest, ADownloadThatMeetsTheLimitFailsAsAWriteAndKeepsWhatArrivedInBothReleases)
 {
-    const rlim_t limit = 6000;
+    // The limit falls inside the second block of the first sample file.
+    const std::string blockSize = "2000";
+    const rlim_t limit = 3000;
+    const receiver_sim::StoredFile& file = samples.front();
+    const fs::path downloaded = target / (file.name + "." + file.extension);
+    testsupport::PeerProcess receiver({RECEIVER_SIM_PROGRAM, "--dir", comDir.path(), "--block-size", blockSize});
+    const std::string comName = receiver.readLine();
+    ASSERT_EQ(comName, "COM1");
     for (const Release* release : {&Release::current(), &Release::earlier()}) {
         SCOPED_TRACE(release->version);
+        ASSERT_TRUE(testsupport::aloneInProcess());
         EXPECT_EXIT(runProgramLimitedTo(limit, *release,
-                                        [this] {
+                                        [this, &comName] {
                                             answerDialogs(messages,
                                                           QString::fromStdString((target / "x.dat").string()));
                                             TForm1& form = mainWindow();
-                                            startDownload(form);
+                                            startDownload(form, QString::fromStdString(comName));
                                             runEventLoopUntil(
                                                 [&] { return form.Label1->text().startsWith("写入文件出错"); });
                                             form.close();
@@ -178,13 +181,14 @@ TEST_F(FileSizeLimitTest, ADownloadThatMeetsTheLimitFailsAsAWriteAndKeepsWhatArr
                     ::testing::ExitedWithCode(0), "");
         const std::vector<std::string> shown = messages.take();
         ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back().substr(0, shown.back().find("\r\n")), "写入文件出错：" + (target / "PX050123.DAT").string());
-        const std::string kept = fileContent(target / "PX050123.DAT.part");
+        EXPECT_EQ(shown.back().substr(0, shown.back().find("\r\n")), "写入文件出错：" + downloaded.string());
+        const std::string kept = fileContent(downloaded.string() + ".part");
         EXPECT_EQ(kept.size(), limit);
-        EXPECT_TRUE(kept == content.substr(0, limit)) << "what arrived, as it arrived";
-        EXPECT_FALSE(fs::exists(target / "PX050123.DAT"));
-        fs::remove(target / "PX050123.DAT.part");
+        EXPECT_TRUE(kept == file.content.substr(0, limit)) << "what arrived, as it arrived";
+        EXPECT_FALSE(fs::exists(downloaded));
+        fs::remove(downloaded.string() + ".part");
     }
+    receiver.kill();
 }
 
 // The settings file is written when the window closes; one that cannot be
@@ -194,6 +198,7 @@ TEST_F(FileSizeLimitTest, SettingsThatMeetTheLimitAtTheCloseFailAsAWriteAndLeave
 {
     const std::string settings = "[Static Management]\r\n";
     folder.write("recvcfg.ini", settings);
+    ASSERT_TRUE(testsupport::aloneInProcess());
     EXPECT_EXIT(runProgramLimitedTo(settings.size() + 16, Release::current(),
                                     [this] {
                                         answerDialogs(messages);

@@ -5,6 +5,7 @@
 #include "app/static/StaticDownloadSession.h"
 #include "tests/support/ByteString.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Forking.h"
 #include "tests/support/TestFolder.h"
 #include "tools/receiver-sim/WireFrames.h"
 
@@ -298,6 +299,7 @@ TEST(StaticDownloadSessionDeathTest, AKilledDownloadLeavesWhatArrivedAsThePart)
     const std::string content = patterned(3000, 'x');
     const std::vector<std::string> replies = {status(0), dollarFrame("Ft", content.substr(0, 1000)),
                                               dollarFrame("Ft", content.substr(1000, 1000))};
+    ASSERT_TRUE(testsupport::aloneInProcess());
     EXPECT_EXIT(
         {
             StaticDownloadSession session;

@@ -1,6 +1,7 @@
 #include "app/window/Unit1.h"
 #include "platform/system/IniFile.h"
 #include "platform/text/TextCodec.h"
+#include "tests/support/Forking.h"
 #include "tests/support/QtText.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/WorkingFolder.h"
@@ -322,7 +323,11 @@ TEST_F(ConfigFileTest, CurrentDirectoryBeyondThePathLimitStillHoldsTheSettingsFi
 // child's, and the parent removes it afterwards.
 class ConfigFileDeathTest : public ConfigFileTest {
 protected:
-    void SetUp() override { GTEST_FLAG_SET(death_test_style, "fast"); }
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "fast");
+        ASSERT_TRUE(testsupport::aloneInProcess());
+    }
 };
 
 TEST_F(ConfigFileDeathTest, UnwritableFileEndsTheProgramWithItsMessageAndMinusOne)

@@ -3,14 +3,14 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "tests/base/files/ScopedInterfaceLanguage.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 namespace {
 
@@ -460,28 +460,12 @@ TEST_F(BinFileTest, MessagesAreInTheInterfaceLanguage)
         EXPECT_EQ(EBinFileError(TKestrumString(), TKestrumFuncs::TErrorCode(c.code), c.errorNumber).Message(), c.message);
 }
 
-// Opens the file in a child process with the given modes: 0 admitted,
-// 1 refused by the sharing, 2 anything else.
-int openInOtherProcess(const std::string& path, std::int32_t openMode, std::int32_t shareMode)
+// Opens the file in a program of its own with the given modes: "admitted",
+// "refused" by the sharing, or "failed".
+std::string openInOtherProcess(const std::string& path, std::int32_t openMode, std::int32_t shareMode)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int result = 2;
-        try {
-            TBinFile file(0, 1);
-            file.fSetFileName(TKestrumString(path.c_str()));
-            file.fSetOpenMode(openMode);
-            file.fSetShareMode(shareMode);
-            file.Open();
-            result = 0;
-        } catch (const EBinFileError& e) {
-            result = e.ErrorCode == 2 && e.ErrNo == EACCES ? 1 : 2;
-        }
-        ::_exit(result);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+    testsupport::PeerProcess peer({BIN_FILE_OPEN_PEER, path, std::to_string(openMode), std::to_string(shareMode)});
+    return peer.readLine();
 }
 
 TEST_F(BinFileTest, SharingAdmitsOrRefusesAnOpenerInAnotherProcess)
@@ -501,12 +485,13 @@ TEST_F(BinFileTest, SharingAdmitsOrRefusesAnOpenerInAnotherProcess)
         folder.write("shared.dat", "kept");
         TBinFile file(0, 1);
         openFile(file, "shared.dat", c.openMode, c.shareMode);
-        EXPECT_EQ(openInOtherProcess(folder / "shared.dat", c.otherOpenMode, c.otherShareMode), c.admitted ? 0 : 1);
+        EXPECT_EQ(openInOtherProcess(folder / "shared.dat", c.otherOpenMode, c.otherShareMode),
+                  c.admitted ? "admitted" : "refused");
         file.Close();
         if (!c.admitted) {
             EXPECT_EQ(folder.read("shared.dat"), "kept");
         }
-        EXPECT_EQ(openInOtherProcess(folder / "shared.dat", c.otherOpenMode, c.otherShareMode), 0);
+        EXPECT_EQ(openInOtherProcess(folder / "shared.dat", c.otherOpenMode, c.otherShareMode), "admitted");
     }
 }
 

@@ -1,6 +1,6 @@
 #include "base/system/TSharedMemory.h"
 
-#include "tests/base/system/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/base/system/SharedMemoryNames.h"
 
 #include <gtest/gtest.h>

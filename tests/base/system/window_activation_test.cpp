@@ -3,7 +3,7 @@
 #include "platform/events/WindowActivation.h"
 #include "tests/base/files/ScopedEnvironment.h"
 #include "tests/support/TestFolder.h"
-#include "tests/base/system/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 #include "tests/base/system/SharedMemoryNames.h"
 #include "tests/support/TickSources.h"
 #include "tests/support/WaitUntil.h"

@@ -1,4 +1,4 @@
-#include "tests/base/system/PeerProcess.h"
+#include "tests/support/PeerProcess.h"
 
 #include <csignal>
 #include <fcntl.h>
