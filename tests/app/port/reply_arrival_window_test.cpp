@@ -197,10 +197,12 @@ public:
         std::vector<unsigned> numbers;
         for (const QString& line : form.Memo1->toPlainText().split('\n')) {
             const qsizetype star = line.indexOf('*');
+            if (!line.startsWith("$GPGGA,") || star < 0)
+                continue;
             const qsizetype comma = line.lastIndexOf(',', star);
             bool isNumber = false;
             const unsigned number = line.mid(comma + 1, star - comma - 1).toUInt(&isNumber);
-            if (line.startsWith("$GPGGA,") && star > 0 && isNumber)
+            if (isNumber)
                 numbers.push_back(number);
         }
         return numbers;
