@@ -316,8 +316,9 @@ private:
     void takeWaitingPackages();
     // Echoes an NMEA line at once; queues any other reply for its turn.
     void takeReply(std::string_view reply);
-    // A transfer block to a download that runs; any other whole reply, and
-    // outside a download any piece at all, to DispatchPackage.
+    // A whole transfer block to a download that runs, and nowhere else; any
+    // other whole reply, and outside a download any piece at all, to
+    // DispatchPackage.
     void handleReply(std::string_view reply);
     void route(ReplyRecognition::ReplyKind kind, std::string_view package, std::size_t offset = 0);
 
